@@ -1,0 +1,10 @@
+#include "engine/core/Random.h"
+
+namespace eng {
+
+Random& random() {
+  static Random r;
+  return r;
+}
+
+}  // namespace eng
