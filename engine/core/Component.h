@@ -1,0 +1,89 @@
+#pragma once
+// A behaviour on a scene object, with the lifecycle hooks the world calls.
+#include <memory>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Reflect.h"
+#include "engine/core/Tracked.h"
+
+namespace eng {
+
+class Object;
+class World;
+class Collider;
+struct Collision;
+struct Operation;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  // A copy carries the fields and the enabled flag, not the owner or lifecycle state.
+  Component(const Component& o) : Tracked(o), enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  Object* object() const { return object_; }
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, on an object active in the hierarchy, and not destroyed.
+  bool isActiveAndEnabled() const;
+
+  // --- lifecycle ---
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update(float /*dt*/) {}
+  virtual void fixedUpdate(float /*dt*/) {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onApplicationFocus(bool) {}
+  virtual void onApplicationPause(bool) {}
+  virtual void onApplicationQuit() {}
+  virtual void onDestroy() {}
+
+  // --- reflection ---
+  virtual const char* typeName() const = 0;
+  virtual void describe(Describer&) {}
+  virtual std::unique_ptr<Component> clone() const = 0;
+  // The operations of this component's type, built once per type.
+  const std::vector<Operation>& operations() const;
+  const Operation* findOperation(std::string_view name) const;
+
+  // --- timed calls, in game time, by operation name ---
+  void invoke(std::string_view op, float delay);
+  void invokeRepeating(std::string_view op, float delay, float rate);
+  void cancelInvoke(std::string_view op);
+  bool isInvoking(std::string_view op) const;
+
+  bool started() const { return started_; }
+
+ private:
+  friend class Object;
+  friend class World;
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+};
+
+// Base for concrete components: names the type and copies it by its copy constructor.
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+ public:
+  using Base::Base;
+  const char* typeName() const override { return Derived::kTypeName; }
+  std::unique_ptr<Component> clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace eng
