@@ -1,0 +1,62 @@
+#include "game/core/gv.h"
+
+#include <cmath>
+
+#include "game/core/SaveAccess.h"
+
+namespace sr {
+
+namespace {
+
+// The economy is worked out in single precision and floored, as the tuning was made that way;
+// it is exact for any upgrade level the game reaches.
+int32_t Linear(float factor, int32_t level, float base) {
+  return static_cast<int32_t>(std::floor(factor * static_cast<float>(level) + base));
+}
+
+}  // namespace
+
+int32_t gv::GetSpeedValue() { return Linear(2.0f, saveRecord().upgrade0, 0.0f); }
+int32_t gv::GetSpeedCost() { return Linear(10.0f, saveRecord().upgrade0, 100.0f); }
+int32_t gv::GetMaxValue() { return Linear(1.0f, saveRecord().upgrade1, 3.0f); }
+int32_t gv::GetMaxCost() { return Linear(10.0f, saveRecord().upgrade1, 100.0f); }
+int32_t gv::GetCashValue() { return Linear(10.0f, saveRecord().upgrade2, 50.0f); }
+int32_t gv::GetCashCost() { return Linear(10.0f, saveRecord().upgrade2, 100.0f); }
+int32_t gv::GetLevelMaxXP(int32_t lvl) { return Linear(50.0f, lvl, 100.0f); }
+
+int32_t gv::GetIsBossLevel() {
+  const int32_t street = saveRecord().currentStreet;
+  return (street == 2 || street == 6) ? 1 : 0;
+}
+
+int32_t gv::GetGunID() { return tempOfferGunID != -1 ? tempOfferGunID : saveRecord().currentGun; }
+
+void gv::ResetStartTime() { startedGameTime = Util::UtcNow(); }
+
+int32_t gv::GetTimePassed() { return GetSecondsPassed(startedGameTime, Util::UtcNow()); }
+
+int32_t gv::GetSecondsPassed(DateTime d1, DateTime d2) {
+  // duration_cast truncates toward zero: 2.9 s is 2, -2.9 s is -2.
+  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(d2 - d1).count());
+}
+
+void gv::StartLevelTime() { startTime = Util::LocalNow(); }
+
+float gv::GetLevelTime() {
+  return static_cast<float>(std::chrono::duration<double>(Util::LocalNow() - startTime).count());
+}
+
+void gv::ResetClothesSafe() {
+  savedClothes0 = -1;
+  savedClothes1 = -1;
+  savedHairID = -1;
+}
+
+void gv::RestoreDefaults() {
+  core = nullptr;
+#define SR_GV_RESET(type, name, value) name = value;
+  SR_GV_FIELDS(SR_GV_RESET)
+#undef SR_GV_RESET
+}
+
+}  // namespace sr
