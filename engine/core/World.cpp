@@ -183,34 +183,34 @@ void World::teardown() {
   while (!doomedComponents_.empty() || !doomedObjects_.empty()) {
     auto comps = std::move(doomedComponents_);
     doomedComponents_.clear();
-    for (auto& c : comps) finalHooks(*c);
-    comps.clear();
-
     auto objs = std::move(doomedObjects_);
     doomedObjects_.clear();
+    for (auto& c : comps) finalHooks(*c);
+    // Children first so hooks see their parents still in memory.
+    std::vector<Object*> order;
     for (Object* o : objs) {
-      // Children first so hooks see their parents still in memory.
-      std::vector<Object*> order;
-      std::vector<Object*> stack{o};
-      while (!stack.empty()) {
-        Object* x = stack.back();
-        stack.pop_back();
-        order.push_back(x);
-        for (Object* ch : x->children_) stack.push_back(ch);
-      }
-      for (auto it = order.rbegin(); it != order.rend(); ++it)
-        for (auto& c : (*it)->components_) finalHooks(*c);
-      for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        delete *it;
-        --objectCount_;
-      }
+      const size_t first = order.size();
+      order.push_back(o);
+      for (size_t i = first; i < order.size(); ++i)
+        for (Object* ch : order[i]->children_) order.push_back(ch);
     }
-  }
-  if (componentsDirty_) {
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return !c->alive(); }),
-                      components_.end());
-    componentsDirty_ = false;
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+      for (auto& c : (*it)->components_) finalHooks(*c);
+    // Drop dead entries while their memory is still valid.
+    if (componentsDirty_) {
+      components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                       [](Component* c) { return !c->alive(); }),
+                        components_.end());
+      startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                       [](Component* c) { return !c->alive(); }),
+                        startQueue_.end());
+      componentsDirty_ = false;
+    }
+    comps.clear();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      delete *it;
+      --objectCount_;
+    }
   }
 }
 
