@@ -184,10 +184,11 @@ void World::teardown() {
     auto comps = std::move(doomedComponents_);
     doomedComponents_.clear();
     for (auto& c : comps) finalHooks(*c);
-    comps.clear();
 
     auto objs = std::move(doomedObjects_);
     doomedObjects_.clear();
+    std::vector<std::vector<Object*>> orders;
+    orders.reserve(objs.size());
     for (Object* o : objs) {
       // Children first so hooks see their parents still in memory.
       std::vector<Object*> order;
@@ -200,18 +201,28 @@ void World::teardown() {
       }
       for (auto it = order.rbegin(); it != order.rend(); ++it)
         for (auto& c : (*it)->components_) finalHooks(*c);
+      orders.push_back(std::move(order));
+    }
+    // Every component about to be freed is dead already: drop the lists' pointers to them
+    // while their memory can still be read.
+    dropDeadComponents();
+    comps.clear();
+    for (auto& order : orders)
       for (auto it = order.rbegin(); it != order.rend(); ++it) {
         delete *it;
         --objectCount_;
       }
-    }
   }
-  if (componentsDirty_) {
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return !c->alive(); }),
-                      components_.end());
-    componentsDirty_ = false;
-  }
+  dropDeadComponents();
+}
+
+void World::dropDeadComponents() {
+  if (!componentsDirty_) return;
+  auto dead = [](Component* c) { return !c->alive(); };
+  std::erase_if(components_, dead);
+  std::erase_if(startQueue_, dead);
+  std::erase_if(pendingWake_, dead);
+  componentsDirty_ = false;
 }
 
 void World::frame(float realDt) {
