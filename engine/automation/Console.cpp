@@ -605,6 +605,9 @@ Json Console::dispatch(const Json& req) {
     if (t.kind == Target::Kind::Field && isRefToComponent(t.field)) {
       t.component = t.field.ops->component(t.field.ptr);
       t.kind = t.component ? Target::Kind::Component : Target::Kind::Null;
+    } else if (t.kind == Target::Kind::Field && isRefToObject(t.field)) {
+      t.object = t.field.ops->object(t.field.ptr);
+      t.kind = t.object ? Target::Kind::Object : Target::Kind::Null;
     }
     if (t.kind == Target::Kind::Component) {
       std::vector<std::string> names;

@@ -372,6 +372,8 @@ TEST_F(ConsoleTest, ListNamesSectionsFieldsAndOperations) {
   EXPECT_EQ(reply(R"({"cmd":"list","path":"pd.record"})")["fields"],
             Json::array({"gold", "language", "owned"}));
   EXPECT_EQ(reply(R"({"cmd":"list","path":"core.a.items"})")["size"], 2);
+  EXPECT_EQ(reply(R"({"cmd":"list","path":"core.a.target"})")["components"], Json::array({"Node"}));
+  EXPECT_FALSE(reply(R"({"cmd":"list","path":"core.a.count"})")["ok"]);
 }
 
 TEST_F(ConsoleTest, BadCommandsGetErrorReplies) {
