@@ -332,3 +332,43 @@ TEST_F(UiTest, CanvasOrderDecidesWhatIsOnTop) {
 
 }  // namespace
 }  // namespace eng::uitest
+
+namespace eng::uitest {
+namespace {
+
+template <int N>
+struct LateService : System {
+  explicit LateService(World&) {}
+  int ticks = 0;
+  void tweens(World&, float) override { ++ticks; }
+};
+
+class ServiceStarter : public ComponentT<ServiceStarter, PointerHandler> {
+ public:
+  static constexpr const char* kTypeName = "ServiceStarter";
+  void onPointerDown(const PointerEvent&) override {
+    // A press is often the first thing to need a service (a first tween, say).
+    World& w = world();
+    w.system<LateService<1>>();
+    w.system<LateService<2>>();
+    w.system<LateService<3>>();
+    w.system<LateService<4>>();
+    w.system<LateService<5>>();
+    w.system<LateService<6>>();
+    w.system<LateService<7>>();
+    w.system<LateService<8>>();
+  }
+};
+
+TEST_F(UiTest, AHandlerMayStartAWorldServiceForTheFirstTime) {
+  box("area", nullptr, vec2(0), vec2(500, 500))->add<ServiceStarter>();
+  w.system<LateService<0>>();  // a service after the UI's, stepped after it in each phase
+  ui().pointerDown(0, px(vec2(0)));
+  frame();
+  EXPECT_EQ(w.system<LateService<8>>().ticks, 1);  // stepped in the same frame
+  frame();
+  EXPECT_EQ(w.system<LateService<1>>().ticks, 2);
+}
+
+}  // namespace
+}  // namespace eng::uitest
