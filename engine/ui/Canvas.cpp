@@ -41,20 +41,29 @@ void parentRect(const Object* parent, vec2& min, vec2& size) {
   min = vec2(0);
   size = vec2(0);
   if (!parent) return;
-  if (const Canvas* c = parent->get<Canvas>()) {
-    size = c->size();
+  const UiParts p = uiParts(*parent);
+  if (p.canvas) {
+    size = p.canvas->size();
     min = -0.5f * size;
-  } else if (const UiRect* r = parent->get<UiRect>()) {
-    size = r->size();
-    min = -r->pivot * size;
+  } else if (p.rect) {
+    size = p.rect->size();
+    min = -p.rect->pivot * size;
   }
 }
 
-void layoutChildren(Object& o) {
-  for (Object* ch : o.children()) {
-    if (UiRect* r = ch->get<UiRect>()) r->layout();
-    // A nested canvas lays out its own tree.
-    if (!ch->get<Canvas>()) layoutChildren(*ch);
+// Parents first, each handing its rect down.
+void layoutChildren(Object& o, const vec2& min, const vec2& size) {
+  for (size_t i = 0; i < o.children().size(); ++i) {
+    Object* ch = o.children()[i];
+    const UiParts p = uiParts(*ch);
+    if (p.canvas) continue;  // a nested canvas lays out its own tree
+    vec2 cmin(0), csize(0);
+    if (p.rect) {
+      p.rect->layoutIn(&o, min, size);
+      csize = p.rect->sizeIn(size);
+      cmin = -p.rect->pivot * csize;
+    }
+    layoutChildren(*ch, cmin, csize);
   }
 }
 
@@ -64,7 +73,19 @@ void layoutChildren(Object& o) {
 
 void Canvas::awake() { world().system<UiInput>().addCanvas(*this); }
 
-void Canvas::onEnable() { refresh(); }
+void Canvas::onEnable() {
+  refresh();
+  if (UiInput* ui = world().findSystem<UiInput>()) ui->markLayoutDirty();
+}
+
+void Canvas::describe(Describer& d) {
+  d.field("mode", mode);
+  d.field("sortOrder", sortOrder);
+  d.field("referenceResolution", referenceResolution);
+  d.field("matchWidthOrHeight", matchWidthOrHeight);
+  d.field("fitToCamera", fitToCamera);
+  d.field("planeDistance", planeDistance);
+}
 
 float Canvas::scaleFactor() const {
   const vec2 screen = Camera::screenSize();
@@ -160,9 +181,43 @@ vec3 Canvas::screenPoint(const Object& o) {
   return o.position();
 }
 
-void Canvas::layoutTree() { layoutChildren(*object()); }
+void Canvas::layoutTree() {
+  const vec2 s = size();
+  layoutChildren(*object(), -0.5f * s, s);
+}
 
 // --- UiRect ---
+
+void UiRect::awake() { layout(); }
+
+void UiRect::describe(Describer& d) {
+  d.field("anchorMin", anchorMin);
+  d.field("anchorMax", anchorMax);
+  d.field("pivot", pivot);
+  d.field("sizeDelta", sizeDelta);
+}
+
+namespace {
+void shapeChanged(const UiRect& r) {
+  if (UiInput* ui = r.world().findSystem<UiInput>()) ui->markLayoutDirty();
+}
+}  // namespace
+
+void UiRect::setSizeDelta(const vec2& s) {
+  sizeDelta = s;
+  shapeChanged(*this);
+}
+
+void UiRect::setAnchors(const vec2& min, const vec2& max) {
+  anchorMin = min;
+  anchorMax = max;
+  shapeChanged(*this);
+}
+
+void UiRect::setPivot(const vec2& p) {
+  pivot = p;
+  shapeChanged(*this);
+}
 
 vec2 UiRect::parentSize() const {
   vec2 min, size;
@@ -171,15 +226,14 @@ vec2 UiRect::parentSize() const {
 }
 
 vec2 UiRect::size() const {
-  if (const Canvas* c = object()->get<Canvas>()) return c->size();
-  return sizeDelta + (anchorMax - anchorMin) * parentSize();
+  if (const Canvas* c = uiParts(*object()).canvas) return c->size();
+  return sizeIn(parentSize());
 }
 
 vec2 UiRect::anchorPoint() const {
   vec2 min, size;
   parentRect(object()->parent(), min, size);
-  const vec2 a = anchorMin + (anchorMax - anchorMin) * pivot;
-  return min + a * size;
+  return anchorPointIn(min, size);
 }
 
 vec2 UiRect::anchoredPosition() const { return vec2(object()->localPosition()) - anchorPoint(); }
@@ -201,15 +255,20 @@ void UiRect::stretchToParent() {
 }
 
 void UiRect::layout() {
-  Object* parent = object()->parent();
-  const vec2 a = anchorPoint();
+  vec2 min, size;
+  parentRect(object()->parent(), min, size);
+  layoutIn(object()->parent(), min, size);
+}
+
+void UiRect::layoutIn(const Object* parent, const vec2& parentMin, const vec2& parentSize) {
+  const vec2 a = anchorPointIn(parentMin, parentSize);
   if (cached_ && cachedParent_.get() == parent) {
     if (a != cachedAnchor_) {
       const vec3 p = object()->localPosition();
       object()->setLocalPosition(vec3(vec2(p) + (a - cachedAnchor_), p.z));
     }
   } else {
-    cachedParent_.reset(parent);
+    cachedParent_.reset(const_cast<Object*>(parent));
     cached_ = true;
   }
   cachedAnchor_ = a;

@@ -18,8 +18,11 @@
 //
 // Local positions are the truth: game code and tweens move UI objects with setLocalPosition as
 // with any object. A UiRect's anchors keep that position relative to the anchor point when the
-// parent's size changes (a resize or another aspect), as a layout pass does at the start of each
-// frame.
+// parent's size changes: the input phase lays a canvas out again when its size changes (a
+// resize, another aspect) or when a rect's shape was changed through its setters. Anchored
+// objects are placed with setAnchoredPosition; sizes are always read from the current fields.
+#include <typeinfo>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -31,7 +34,7 @@ struct Ray;
 
 enum class CanvasMode { Overlay, Panel };
 
-class Canvas : public ComponentT<Canvas> {
+class Canvas final : public ComponentT<Canvas> {
  public:
   static constexpr const char* kTypeName = "Canvas";
 
@@ -48,6 +51,7 @@ class Canvas : public ComponentT<Canvas> {
 
   void awake() override;
   void onEnable() override;
+  void describe(Describer& d) override;
 
   // Overlay: pixels per canvas unit. Panel: pixels per canvas unit at the canvas plane.
   float scaleFactor() const;
@@ -88,17 +92,12 @@ class Canvas : public ComponentT<Canvas> {
   // Lays out every UiRect under this canvas, parents first.
   void layoutTree();
 
-  void describe(Describer& d) override {
-    d.field("mode", mode);
-    d.field("sortOrder", sortOrder);
-    d.field("referenceResolution", referenceResolution);
-    d.field("matchWidthOrHeight", matchWidthOrHeight);
-    d.field("fitToCamera", fitToCamera);
-    d.field("planeDistance", planeDistance);
-  }
+ private:
+  friend class UiInput;
+  vec2 laidOutSize_{-1};
 };
 
-class UiRect : public ComponentT<UiRect> {
+class UiRect final : public ComponentT<UiRect> {
  public:
   static constexpr const char* kTypeName = "UiRect";
 
@@ -110,6 +109,11 @@ class UiRect : public ComponentT<UiRect> {
   // Size on top of the anchored span, in the parent's units.
   vec2 sizeDelta{100.0f, 100.0f};
 
+  // Setting the shape through these moves anchored children at the next input phase.
+  void setSizeDelta(const vec2& s);
+  void setAnchors(const vec2& min, const vec2& max);
+  void setPivot(const vec2& p);
+
   // Width and height in local units.
   vec2 size() const;
   // The parent's size this rect is anchored in: the parent's UiRect, the canvas, or 0.
@@ -119,6 +123,13 @@ class UiRect : public ComponentT<UiRect> {
   vec2 rectMax() const { return (vec2(1) - pivot) * size(); }
   // The anchor reference point in the parent's local units.
   vec2 anchorPoint() const;
+  // The same for a parent rect given as its min corner and size (what layout passes hand down).
+  vec2 sizeIn(const vec2& parentSize) const {
+    return sizeDelta + (anchorMax - anchorMin) * parentSize;
+  }
+  vec2 anchorPointIn(const vec2& parentMin, const vec2& parentSize) const {
+    return parentMin + (anchorMin + (anchorMax - anchorMin) * pivot) * parentSize;
+  }
   vec2 anchoredPosition() const;
   void setAnchoredPosition(const vec2& p);
   // Anchors 0..1, no extra size: the rect covers its parent exactly.
@@ -127,7 +138,8 @@ class UiRect : public ComponentT<UiRect> {
   // Keeps the anchored position when the anchor point moves (parent resized). Called by the
   // layout pass, parents first.
   void layout();
-  void awake() override { layout(); }
+  void layoutIn(const Object* parent, const vec2& parentMin, const vec2& parentSize);
+  void awake() override;
 
   // The rect's centre in world space.
   vec3 worldCenter() const;
@@ -136,12 +148,7 @@ class UiRect : public ComponentT<UiRect> {
   bool localHit(const Ray& worldRay, bool lineNotRay, vec2& local) const;
   bool contains(const vec2& local) const;
 
-  void describe(Describer& d) override {
-    d.field("anchorMin", anchorMin);
-    d.field("anchorMax", anchorMax);
-    d.field("pivot", pivot);
-    d.field("sizeDelta", sizeDelta);
-  }
+  void describe(Describer& d) override;
 
  private:
   // The anchor point last laid out, against which parent; a new parent starts afresh.
@@ -149,5 +156,28 @@ class UiRect : public ComponentT<UiRect> {
   vec2 cachedAnchor_{0};
   bool cached_ = false;
 };
+
+// The canvas and rect of an object in one pass over its components. Canvas and UiRect are
+// final, so an exact type check does instead of a dynamic_cast: layout and hit-testing look at
+// every UI object each frame.
+// Both have a key function (an out-of-line virtual), so each has one type_info and comparing
+// addresses is exact.
+struct UiParts {
+  Canvas* canvas = nullptr;
+  UiRect* rect = nullptr;
+};
+inline UiParts uiParts(const Object& o) {
+  UiParts p;
+  for (const auto& c : o.components()) {
+    const Component& ref = *c;
+    const std::type_info* t = &typeid(ref);
+    if (t == &typeid(UiRect)) {
+      if (!p.rect && ref.alive()) p.rect = static_cast<UiRect*>(c.get());
+    } else if (t == &typeid(Canvas)) {
+      if (!p.canvas && ref.alive()) p.canvas = static_cast<Canvas*>(c.get());
+    }
+  }
+  return p;
+}
 
 }  // namespace eng

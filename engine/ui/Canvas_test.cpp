@@ -108,7 +108,7 @@ TEST_F(UiTest, StretchedRectsFollowTheirParent) {
   r->setAnchoredPosition(vec2(0));
   expectNear(r->size(), vec2(380, 150), 1e-4f, "size");
   expectNear(vec2(fill->localPosition()), vec2(0, -75), 1e-4f, "centre of the lower half");
-  panel->get<UiRect>()->sizeDelta = vec2(200, 100);
+  panel->get<UiRect>()->setSizeDelta(vec2(200, 100));
   frame();
   expectNear(r->size(), vec2(180, 50), 1e-4f, "after the parent shrinks");
   expectNear(vec2(fill->localPosition()), vec2(0, -25), 1e-4f, "still the lower half");

@@ -7,6 +7,27 @@ namespace eng {
 
 UiRect* Graphic::rect() const { return object() ? object()->get<UiRect>() : nullptr; }
 
+void Image::describe(Describer& d) {
+  describeGraphic(d);
+  d.field("sprite", sprite);
+  d.field("fillMethod", fillMethod);
+  d.field("fillAmount", fillAmount);
+  d.field("fillOrigin", fillOrigin);
+  d.field("fillClockwise", fillClockwise);
+  d.field("cornerRadius", cornerRadius);
+}
+
+void Text::describe(Describer& d) {
+  describeGraphic(d);
+  d.field("text", text);
+  d.field("font", font);
+  d.field("fontSize", fontSize);
+  d.field("alignment", alignment);
+  d.field("richText", richText);
+  d.field("outline", outline);
+  d.field("shadow", shadow);
+}
+
 void Image::fillSpan(vec2& min, vec2& max) const {
   min = vec2(0);
   max = vec2(1);

@@ -54,15 +54,7 @@ class Image : public ComponentT<Image, Graphic> {
   void radialSweep(float& startDeg, float& sweepDeg) const;
   float clampedFill() const { return clamp01(fillAmount); }
 
-  void describe(Describer& d) override {
-    describeGraphic(d);
-    d.field("sprite", sprite);
-    d.field("fillMethod", fillMethod);
-    d.field("fillAmount", fillAmount);
-    d.field("fillOrigin", fillOrigin);
-    d.field("fillClockwise", fillClockwise);
-    d.field("cornerRadius", cornerRadius);
-  }
+  void describe(Describer& d) override;
 };
 
 enum class TextAlign {
@@ -89,16 +81,7 @@ class Text : public ComponentT<Text, Graphic> {
   // The coloured runs of the current text and colour, parsed again only when they change.
   const RichText& runs() const;
 
-  void describe(Describer& d) override {
-    describeGraphic(d);
-    d.field("text", text);
-    d.field("font", font);
-    d.field("fontSize", fontSize);
-    d.field("alignment", alignment);
-    d.field("richText", richText);
-    d.field("outline", outline);
-    d.field("shadow", shadow);
-  }
+  void describe(Describer& d) override;
 
  private:
   mutable RichText parsed_;

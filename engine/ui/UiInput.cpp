@@ -61,6 +61,7 @@ UiInput::UiInput(World& w) : world_(&w) {
 }
 
 void UiInput::addCanvas(Canvas& c) {
+  layoutDirty_ = true;
   for (const auto& r : canvases_)
     if (r.get() == &c) return;
   canvases_.emplace_back(&c);
@@ -78,10 +79,21 @@ const std::vector<Ref<Canvas>>& UiInput::canvases() {
 }
 
 void UiInput::layout() {
+  layoutDirty_ = true;
+  layoutIfNeeded();
+}
+
+void UiInput::layoutIfNeeded() {
   for (const auto& r : canvases()) {
-    r->refresh();
-    r->layoutTree();
+    Canvas& c = *r;
+    c.refresh();
+    const vec2 size = c.size();
+    if (layoutDirty_ || size != c.laidOutSize_) {
+      c.layoutTree();
+      c.laidOutSize_ = size;
+    }
   }
+  layoutDirty_ = false;
 }
 
 // --- queue ---
@@ -123,25 +135,52 @@ UiInput::Pointer* UiInput::findPointer(int id) {
 
 // --- hit-testing ---
 
-bool UiInput::hitTree(Object& o, const Ray& ray, bool line, Object*& hit) {
-  if (!o.activeSelf()) return false;
+namespace {
+
+// Image and Text are the common graphics; a dynamic_cast only for anything else. Each of these
+// types has a key function, so its type_info is unique and addresses compare exactly.
+Graphic* asGraphic(Component& c) {
+  const std::type_info* t = &typeid(c);
+  if (t == &typeid(Image)) return static_cast<Image*>(&c);
+  if (t == &typeid(Text)) return static_cast<Text*>(&c);
+  if (t == &typeid(UiRect) || t == &typeid(Canvas)) return nullptr;
+  return dynamic_cast<Graphic*>(&c);
+}
+
+bool hitSelf(Object& o, const UiRect& rect, const vec2& min, const vec2& size, const Ray& ray,
+             bool line) {
+  for (const auto& c : o.components()) {
+    Graphic* g = asGraphic(*c);
+    if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+    // One rect per object: the first target decides.
+    vec2 p;
+    if (!rect.localHit(ray, line, p)) return false;
+    const vec2 max = min + size;
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool UiInput::hitTree(Object& o, const Ray& ray, bool line, const vec2& size, Object*& hit) {
   const auto& kids = o.children();
   for (size_t i = kids.size(); i-- > 0;) {
     Object* ch = kids[i];
-    if (ch->get<Canvas>()) continue;
-    if (hitTree(*ch, ray, line, hit)) return true;
-  }
-  const UiRect* rect = nullptr;
-  for (const auto& c : o.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
-    if (!rect && !(rect = o.get<UiRect>())) return false;
-    vec2 local;
-    if (rect->localHit(ray, line, local) && rect->contains(local)) {
-      hit = &o;
+    if (!ch->activeSelf()) continue;
+    const UiParts parts = uiParts(*ch);
+    if (parts.canvas) continue;  // a nested canvas is sorted on its own
+    vec2 cmin(0), csize(0);
+    if (parts.rect) {
+      csize = parts.rect->sizeIn(size);
+      cmin = -parts.rect->pivot * csize;
+    }
+    // Deeper and later first: they are drawn over this one.
+    if (hitTree(*ch, ray, line, csize, hit)) return true;
+    if (parts.rect && hitSelf(*ch, *parts.rect, cmin, csize, ray, line)) {
+      hit = ch;
       return true;
     }
-    return false;  // one rect per object: the first target decides
   }
   return false;
 }
@@ -154,7 +193,8 @@ Object* UiInput::raycast(const vec2& px) {
     Ray ray;
     if (!c->pixelRay(px, ray)) continue;
     Object* hit = nullptr;
-    if (hitTree(*c->object(), ray, c->mode == CanvasMode::Overlay, hit)) return hit;
+    const vec2 size = c->size();
+    if (hitTree(*c->object(), ray, c->mode == CanvasMode::Overlay, size, hit)) return hit;
   }
   return nullptr;
 }
@@ -273,7 +313,7 @@ void UiInput::process(const Raw& r) {
 }
 
 void UiInput::input(World&) {
-  layout();
+  layoutIfNeeded();
   if (queue_.empty()) return;
   // Input queued by handlers while this runs waits for the next frame.
   std::swap(queue_, work_);

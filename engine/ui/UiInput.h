@@ -78,8 +78,10 @@ class UiInput : public System {
   // Live canvases, back to front.
   const std::vector<Ref<Canvas>>& canvases();
   void addCanvas(Canvas& c);
-  // Applies the screen size to every canvas and lays out their rects.
+  // Applies the screen size to every canvas and lays out their rects; the input phase does this
+  // for canvases whose size changed, or all of them after markLayoutDirty().
   void layout();
+  void markLayoutDirty() { layoutDirty_ = true; }
 
   void input(World&) override;
 
@@ -109,13 +111,17 @@ class UiInput : public System {
   void release(Pointer& p, const vec2& pos, bool canClick);
   static void deliver(Object& o, const PointerEvent& e);
   PointerEvent makeEvent(PointerEventType t, const Pointer& p, const vec2& pos) const;
-  static bool hitTree(Object& o, const Ray& ray, bool line, Object*& hit);
+  // Tests o's children, topmost first; size is o's rect size, which their rects anchor in.
+  static bool hitTree(Object& o, const Ray& ray, bool line, const vec2& size, Object*& hit);
   template <class F>
   static bool handlersTopFirst(Object& o, F& f);
   template <class F>
   static void graphicsInOrder(Object& o, F& f);
 
+  void layoutIfNeeded();
+
   World* world_;
+  bool layoutDirty_ = true;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Raw> queue_, work_;
   std::array<Pointer, kMaxPointers> pointers_{};
@@ -127,7 +133,7 @@ bool UiInput::handlersTopFirst(Object& o, F& f) {
   const auto& kids = o.children();
   for (size_t i = kids.size(); i-- > 0;) {
     Object* ch = kids[i];
-    if (ch->get<Canvas>()) continue;  // a nested canvas is sorted on its own
+    if (uiParts(*ch).canvas) continue;  // a nested canvas is sorted on its own
     if (handlersTopFirst(*ch, f)) return true;
   }
   for (const auto& c : o.components())
@@ -153,7 +159,7 @@ void UiInput::graphicsInOrder(Object& o, F& f) {
     if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) f(*g);
   for (size_t i = 0; i < o.children().size(); ++i) {
     Object* ch = o.children()[i];
-    if (!ch->get<Canvas>()) graphicsInOrder(*ch, f);
+    if (!uiParts(*ch).canvas) graphicsInOrder(*ch, f);
   }
 }
 
