@@ -11,6 +11,10 @@
 //   drag too), then end-drag if it was dragging. Movement in the release itself is not a drag.
 // Each pointer id is tracked on its own, so one finger can hold while another taps. Handlers that
 // are inactive or disabled when an event comes get nothing.
+//
+// Tools drive it the same way: screen pixels go in through pointerDown/Move/Up, and "the event
+// on the topmost active button that carries X" is findMatching(X) followed by queueEvent (in the
+// next input phase, as a touch) or sendEvent (at once).
 #include <array>
 #include <string_view>
 #include <vector>
