@@ -120,10 +120,12 @@ TEST_F(AnimTest, UnknownNamesChangeNothing) {
 
 TEST_F(AnimTest, HeldStateMovesOnWithTheTimeLeftOrHoldsItsLastPose) {
   anim->playFromStart("WasHit2");
-  frames(33);  // 0.55 s: 0.5 of the hit, then 0.05 of the idle
+  w.frame(0.3f);
+  w.frame(0.3f);  // 0.6 s: 0.5 of the hit, then 0.1 of the idle
   EXPECT_EQ(anim->currentState(), "Idle");
-  EXPECT_NEAR(anim->stateTime(), 0.05f, 1e-4);
+  EXPECT_NEAR(anim->stateTime(), 0.1f, 1e-4);
   EXPECT_EQ(clip(), 1);
+  EXPECT_NEAR(posedAt(), 0.1f, 1e-4);
   anim->play("Death");
   frames(120);
   EXPECT_EQ(anim->currentState(), "Death");
