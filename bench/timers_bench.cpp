@@ -52,38 +52,46 @@ void BM_TimersFireFrame(benchmark::State& state) {
   Scene s(kPending);
   for (Ticker* t : s.tickers) t->invoke("Tick", t->period);
   for (int i = 0; i < 200; ++i) s.w.frame(kDt);
-  uint64_t ticks0 = 0;
-  for (Ticker* t : s.tickers) ticks0 += t->ticks;
-  const uint64_t a0 = bench::allocs();
+  const double allocs = bench::allocsPer(600, [&] { s.w.frame(kDt); });
+  const auto ticks = [&] {
+    uint64_t n = 0;
+    for (Ticker* t : s.tickers) n += t->ticks;
+    return n;
+  };
+  const uint64_t before = ticks();
   for (auto _ : state) s.w.frame(kDt);
-  const uint64_t allocs = bench::allocs() - a0;
-  uint64_t ticks = 0;
-  for (Ticker* t : s.tickers) ticks += t->ticks;
   state.counters["calls_per_frame"] =
-      static_cast<double>(ticks - ticks0) / static_cast<double>(state.iterations());
+      static_cast<double>(ticks() - before) / static_cast<double>(state.iterations());
   state.counters["pending"] = static_cast<double>(s.w.timers().count());
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = allocs;
 }
 BENCHMARK(BM_TimersFireFrame)->Unit(benchmark::kMicrosecond);
+
+// The same 10,000 components with nothing pending: the frame cost the calls come on top of.
+void BM_TimersIdleFrame(benchmark::State& state) {
+  Scene s(kPending);
+  for (auto _ : state) s.w.frame(kDt);
+}
+BENCHMARK(BM_TimersIdleFrame)->Unit(benchmark::kMicrosecond);
 
 // Cancel and re-schedule 1000 names while 10,000 are pending, with no frame in between.
 void BM_TimersCancelReschedule(benchmark::State& state) {
   Scene s(kPending);
   for (Ticker* t : s.tickers) t->invoke("Tick", 100);
-  const uint64_t a0 = bench::allocs();
   size_t next = 0;
-  for (auto _ : state) {
+  const auto batch = [&] {
     for (int k = 0; k < 1000; ++k) {
       Ticker* t = s.tickers[next];
       next = (next + 1) % s.tickers.size();
       t->cancelInvoke("Tick");
       t->invoke("Tick", 100);
     }
-  }
+  };
+  for (int i = 0; i < 100; ++i) batch();
+  const double allocs = bench::allocsPer(100, batch);
+  for (auto _ : state) batch();
   state.SetItemsProcessed(state.iterations() * 1000);
-  state.counters["allocs_per_iter"] =
-      static_cast<double>(bench::allocs() - a0) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_1000"] = allocs;
   state.counters["pending"] = static_cast<double>(s.w.timers().count());
 }
 BENCHMARK(BM_TimersCancelReschedule)->Unit(benchmark::kMicrosecond);
@@ -91,18 +99,15 @@ BENCHMARK(BM_TimersCancelReschedule)->Unit(benchmark::kMicrosecond);
 // Schedule 10,000 calls, then cancel them all.
 void BM_TimersScheduleThenCancelAll(benchmark::State& state) {
   Scene s(kPending);
-  for (int warm = 0; warm < 2; ++warm) {
-    for (Ticker* t : s.tickers) t->invoke("Tick", 5);
-    for (Ticker* t : s.tickers) t->cancelInvoke("Tick");
-  }
-  const uint64_t a0 = bench::allocs();
-  for (auto _ : state) {
+  const auto round = [&] {
     for (Ticker* t : s.tickers) t->invoke("Tick", t->period);
     for (Ticker* t : s.tickers) t->cancelInvoke("Tick");
-  }
+  };
+  for (int i = 0; i < 5; ++i) round();
+  const double allocs = bench::allocsPer(20, round);
+  for (auto _ : state) round();
   state.SetItemsProcessed(state.iterations() * kPending);
-  state.counters["allocs_per_iter"] =
-      static_cast<double>(bench::allocs() - a0) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_round"] = allocs;
 }
 BENCHMARK(BM_TimersScheduleThenCancelAll)->Unit(benchmark::kMicrosecond);
 
