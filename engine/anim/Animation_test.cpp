@@ -22,21 +22,21 @@ std::shared_ptr<const Clip> stamp(float id, float duration) {
       });
 }
 
-std::shared_ptr<AnimController> zombieController() {
-  auto c = std::make_shared<AnimController>("zombie");
-  c->state("Death", stamp(3, 1.0f), false)
+std::shared_ptr<AnimController> figureController() {
+  auto c = std::make_shared<AnimController>("figure");
+  c->state("Fall", stamp(3, 1.0f), false)
       .state("Idle", stamp(1, 1.0f), true)
-      .state("WasHit2", stamp(2, 0.5f), false, "Idle")
+      .state("Hit", stamp(2, 0.5f), false, "Idle")
       .entry("Idle");
   return c;
 }
 
 struct Rig {
   World w;
-  Object* root = w.create("zombie");
+  Object* root = w.create("figure");
   Object* arm = w.create("arm", root);
   Object* head = w.create("head", root);
-  std::shared_ptr<AnimController> ctrl = zombieController();
+  std::shared_ptr<AnimController> ctrl = figureController();
   Animator* anim = root->add<Animator>(ctrl);
   void frames(int n) {
     for (int i = 0; i < n; ++i) w.frame(kDt);
@@ -52,7 +52,7 @@ struct Hitter : ComponentT<Hitter> {
   static constexpr const char* kTypeName = "Hitter";
   bool hit = false;
   void update(float) override {
-    if (hit) object()->get<Animator>()->playFromStart("WasHit2");
+    if (hit) object()->get<Animator>()->playFromStart("Hit");
     hit = false;
   }
 };
@@ -85,13 +85,13 @@ TEST_F(AnimTest, PlayRestartsOnlyAStateThatIsNotCurrent) {
   anim->play("Idle");
   frames(6);
   EXPECT_NEAR(anim->stateTime(), 0.6f, 1e-4);
-  anim->play("WasHit2");
+  anim->play("Hit");
   frames(6);
   EXPECT_NEAR(anim->stateTime(), 0.1f, 1e-4);
-  anim->play("WasHit2");
+  anim->play("Hit");
   frames(6);
   EXPECT_NEAR(anim->stateTime(), 0.2f, 1e-4);
-  anim->playFromStart("WasHit2");  // hits always restart
+  anim->playFromStart("Hit");  // hits always restart
   EXPECT_EQ(anim->stateTime(), 0);
   frames(1);
   EXPECT_NEAR(anim->stateTime(), kDt, 1e-5);
@@ -110,25 +110,25 @@ TEST_F(AnimTest, StateEnteredDuringAFrameIsPosedAtItsStart) {
 }
 
 TEST_F(AnimTest, UnknownNamesChangeNothing) {
-  anim->play("WasHit2");
+  anim->play("Hit");
   frames(12);
   anim->play("Nope");
   anim->playFromStart("Nope");
-  EXPECT_EQ(anim->currentState(), "WasHit2");
+  EXPECT_EQ(anim->currentState(), "Hit");
   EXPECT_NEAR(anim->stateTime(), 0.2f, 1e-4);
 }
 
 TEST_F(AnimTest, HeldStateMovesOnWithTheTimeLeftOrHoldsItsLastPose) {
-  anim->playFromStart("WasHit2");
+  anim->playFromStart("Hit");
   w.frame(0.3f);
   w.frame(0.3f);  // 0.6 s: 0.5 of the hit, then 0.1 of the idle
   EXPECT_EQ(anim->currentState(), "Idle");
   EXPECT_NEAR(anim->stateTime(), 0.1f, 1e-4);
   EXPECT_EQ(clip(), 1);
   EXPECT_NEAR(posedAt(), 0.1f, 1e-4);
-  anim->play("Death");
+  anim->play("Fall");
   frames(120);
-  EXPECT_EQ(anim->currentState(), "Death");
+  EXPECT_EQ(anim->currentState(), "Fall");
   EXPECT_EQ(anim->stateTime(), 1);
   EXPECT_EQ(clip(), 3);
   EXPECT_EQ(posedAt(), 1);
@@ -136,7 +136,7 @@ TEST_F(AnimTest, HeldStateMovesOnWithTheTimeLeftOrHoldsItsLastPose) {
 
 TEST_F(AnimTest, SpeedPersistsAcrossRestartsAndSwaps) {
   anim->speed = 2;
-  anim->playFromStart("Death");
+  anim->playFromStart("Fall");
   frames(15);
   EXPECT_NEAR(anim->stateTime(), 0.5f, 1e-4);
   anim->setEnabled(false);
@@ -151,17 +151,17 @@ TEST_F(AnimTest, SpeedPersistsAcrossRestartsAndSwaps) {
 }
 
 TEST_F(AnimTest, DisablingFreezesThePoseAndReenablingStartsAtTheEntry) {
-  anim->play("Death");
+  anim->play("Fall");
   frames(30);
   anim->setEnabled(false);
   frames(30);
   EXPECT_NEAR(posedAt(), 0.5f, 1e-4);
-  // Code may set bones while it is frozen (hanging arms); nothing overwrites them.
+  // Code may set bones while it is frozen (a limb held by code); nothing overwrites them.
   arm->setLocalPosition({7, 7, 7});
-  anim->play("WasHit2");  // lost
+  anim->play("Hit");  // lost
   frames(30);
   EXPECT_EQ(arm->localPosition(), vec3(7, 7, 7));
-  EXPECT_EQ(anim->currentState(), "Death");
+  EXPECT_EQ(anim->currentState(), "Fall");
   anim->setEnabled(true);
   EXPECT_EQ(anim->currentState(), "Idle");
   EXPECT_EQ(anim->stateTime(), 0);
@@ -172,12 +172,12 @@ TEST_F(AnimTest, DisablingFreezesThePoseAndReenablingStartsAtTheEntry) {
 TEST_F(AnimTest, InactiveObjectsFreezeLosePlaysAndRestartAtTheEntryWhenShown) {
   Object* holder = w.create("holder");
   root->setParent(holder, false);
-  anim->play("Death");
+  anim->play("Fall");
   frames(12);
   holder->setActive(false);
-  anim->playFromStart("WasHit2");
+  anim->playFromStart("Hit");
   frames(30);
-  EXPECT_EQ(anim->currentState(), "Death");
+  EXPECT_EQ(anim->currentState(), "Fall");
   EXPECT_NEAR(anim->stateTime(), 0.2f, 1e-4);
   holder->setActive(true);
   EXPECT_EQ(anim->currentState(), "Idle");
@@ -185,11 +185,11 @@ TEST_F(AnimTest, InactiveObjectsFreezeLosePlaysAndRestartAtTheEntryWhenShown) {
 }
 
 TEST_F(AnimTest, SwappingTheControllerRestartsAtItsEntry) {
-  auto pet = std::make_shared<AnimController>("pet");
-  pet->state("Run", stamp(5, 1)).state("Sit", stamp(6, 1), false).entry("Sit");
-  anim->play("Death");
+  auto other = std::make_shared<AnimController>("other");
+  other->state("Run", stamp(5, 1)).state("Sit", stamp(6, 1), false).entry("Sit");
+  anim->play("Fall");
   frames(10);
-  anim->setController(pet);
+  anim->setController(other);
   EXPECT_EQ(anim->currentState(), "Sit");
   EXPECT_EQ(anim->stateTime(), 0);
   // Swapping while hidden takes effect when shown.
@@ -226,7 +226,7 @@ TEST_F(AnimTest, GoneBonesAndAnimatorsAreSkipped) {
 
 TEST_F(AnimTest, CopiesTakeControllerAndSpeedAndDriveTheirOwnBones) {
   anim->speed = 1.5f;
-  anim->play("Death");
+  anim->play("Fall");
   frames(10);
   Object* copy = w.clone(*root);
   auto* a = copy->get<Animator>();
@@ -241,16 +241,16 @@ TEST_F(AnimTest, CopiesTakeControllerAndSpeedAndDriveTheirOwnBones) {
 
 TEST_F(AnimTest, StateIsObservableAndWritableThroughItsFields) {
   registerController(ctrl);
-  auto pet = std::make_shared<AnimController>("petForceSit");
-  pet->state("Sit", stamp(6, 1));
-  registerController(pet);
+  auto sitting = std::make_shared<AnimController>("sitting");
+  sitting->state("Sit", stamp(6, 1));
+  registerController(sitting);
   frames(6);
   Json j = componentJson(anim, 0);
   EXPECT_EQ(j["type"], "Animator");
   EXPECT_EQ(j["state"], "Idle");
   EXPECT_NEAR(j["time"].get<float>(), 0.1f, 1e-4);
   EXPECT_EQ(j["speed"], 1.0f);
-  EXPECT_EQ(j["controller"], "zombie");
+  EXPECT_EQ(j["controller"], "figure");
 
   const auto set = [&](const char* field, const Json& v) {
     Describer d = Describer::finder(field);
@@ -259,16 +259,16 @@ TEST_F(AnimTest, StateIsObservableAndWritableThroughItsFields) {
     std::string err;
     ASSERT_TRUE(d.found().ops->set(d.found().ptr, v, err)) << err;
   };
-  set("state", "WasHit2");
+  set("state", "Hit");
   frames(1);
-  EXPECT_EQ(anim->currentState(), "WasHit2");
+  EXPECT_EQ(anim->currentState(), "Hit");
   set("state", "Nope");
   frames(1);
-  EXPECT_EQ(anim->currentState(), "WasHit2");
-  EXPECT_EQ(componentJson(anim, 0)["state"], "WasHit2");
-  set("controller", "petForceSit");
+  EXPECT_EQ(anim->currentState(), "Hit");
+  EXPECT_EQ(componentJson(anim, 0)["state"], "Hit");
+  set("controller", "sitting");
   frames(1);
-  EXPECT_EQ(anim->controller(), pet.get());
+  EXPECT_EQ(anim->controller(), sitting.get());
   EXPECT_EQ(anim->currentState(), "Sit");
 }
 
