@@ -1,0 +1,1392 @@
+#include "engine/physics/Physics.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btConvexHullComputer.h>
+#include <algorithm>
+#include <cmath>
+#include <spdlog/spdlog.h>
+
+#include "engine/physics/PhysicsImpl.h"
+
+namespace eng {
+
+using namespace physics_detail;
+
+namespace {
+
+// A solid pair starts touching within this distance; once touching it stays so while Bullet
+// keeps contact points for it, so resting bodies do not re-enter.
+constexpr float kTouchSlop = 0.005f;
+enum { kEnter, kStay, kExit };
+
+bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+  auto* a = static_cast<const ColliderRec*>(s0->getUserPointer());
+  auto* b = static_cast<const ColliderRec*>(s1->getUserPointer());
+  if (!a || !b) return true;
+  return Physics::Impl::pairAllowed(a, b);
+}
+
+// Materials combine by their average.
+btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+void installHooks() {
+  static const bool done = [] {
+    gCompoundChildShapePairCallback = childPairAllowed;
+    gCompoundCompoundChildShapePairCallback = childPairAllowed;
+    gCalculateCombinedFrictionCallback = averageFriction;
+    gCalculateCombinedRestitutionCallback = averageRestitution;
+    return true;
+  }();
+  (void)done;
+}
+
+// Trigger pairs only need to know whether they overlap, not how deep: a plain GJK distance is a
+// fraction of the cost of Bullet's usual penetration solve, which matters with many things
+// standing inside large triggers every step.
+class TriggerOverlapAlgorithm : public btCollisionAlgorithm {
+ public:
+  TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                          const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1)
+      : btCollisionAlgorithm(ci), manifold_(ci.m_manifold) {
+    if (!manifold_) {
+      manifold_ = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
+      own_ = true;
+    }
+  }
+  ~TriggerOverlapAlgorithm() override {
+    if (own_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                        const btDispatcherInfo&, btManifoldResult* out) override {
+    out->setPersistentManifold(manifold_);
+    if (own_) manifold_->clearManifold();
+    const auto* s0 = static_cast<const btConvexShape*>(w0->getCollisionShape());
+    const auto* s1 = static_cast<const btConvexShape*>(w1->getCollisionShape());
+    const btTransform& t0 = w0->getWorldTransform();
+    const btTransform& t1 = w1->getWorldTransform();
+    btVector3 guess = t1.getOrigin() - t0.getOrigin();
+    if (guess.length2() < SIMD_EPSILON) guess.setValue(1, 0, 0);
+    btGjkEpaSolver2::sResults r;
+    // Distance works on the shapes without their margins.
+    const bool apart = btGjkEpaSolver2::Distance(s0, t0, s1, t1, guess, r);
+    const btScalar gap = apart ? r.distance - s0->getMargin() - s1->getMargin() : btScalar(-1e-3);
+    if (gap > 0) return;
+    const btVector3 n = apart && r.distance > SIMD_EPSILON ? -r.normal : btVector3(0, 1, 0);
+    const btVector3 at = apart ? r.witnesses[1] : t1.getOrigin();
+    out->addContactPoint(n, at, std::min(gap, btScalar(0)));
+  }
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray& arr) override {
+    if (own_ && manifold_) arr.push_back(manifold_);
+  }
+
+ private:
+  btPersistentManifold* manifold_;
+  bool own_ = false;
+};
+
+// Picks the overlap-only algorithm when a trigger is involved, Bullet's own otherwise.
+struct TriggerAwareCreateFunc : btCollisionAlgorithmCreateFunc {
+  btCollisionAlgorithmCreateFunc* solid;
+  explicit TriggerAwareCreateFunc(btCollisionAlgorithmCreateFunc* f) : solid(f) {}
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* w0,
+                                                 const btCollisionObjectWrapper* w1) override {
+    if (w0->getCollisionObject()->hasContactResponse() &&
+        w1->getCollisionObject()->hasContactResponse())
+      return solid->CreateCollisionAlgorithm(ci, w0, w1);
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+    return new (mem) TriggerOverlapAlgorithm(ci, w0, w1);
+  }
+};
+
+constexpr float kPi = 3.14159265358979f;
+
+ShapeKey keyOf(const Collider& c) {
+  ShapeKey k;
+  k.type = c.shape();
+  const vec3 s = glm::abs(c.object()->lossyScale());
+  switch (k.type) {
+    case ColliderShape::Box:
+      k.dims = glm::abs(static_cast<const BoxCollider&>(c).size) * s;
+      break;
+    case ColliderShape::Sphere:
+      k.dims = vec3(std::abs(static_cast<const SphereCollider&>(c).radius) *
+                        std::max(s.x, std::max(s.y, s.z)),
+                    0, 0);
+      break;
+    case ColliderShape::Capsule: {
+      const auto& cc = static_cast<const CapsuleCollider&>(c);
+      const int axis = std::clamp(cc.direction, 0, 2);
+      const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      k.dims = vec3(std::abs(cc.radius) * across, std::abs(cc.height) * s[axis],
+                    static_cast<float>(axis));
+      break;
+    }
+    case ColliderShape::Mesh: {
+      const auto& mc = static_cast<const MeshCollider&>(c);
+      k.dims = s;
+      k.mesh = mc.mesh.get();
+      k.convex = mc.convex;
+      break;
+    }
+  }
+  return k;
+}
+
+bool isConcave(const Collider& c) {
+  return c.shape() == ColliderShape::Mesh && !static_cast<const MeshCollider&>(c).convex;
+}
+
+template <class F>
+void forRecs(const btCollisionObject* o, F&& f) {
+  if (o->getUserIndex() == kStandalone) {
+    f(static_cast<const ColliderRec*>(o->getUserPointer()));
+  } else if (o->getUserIndex() == kBody) {
+    for (const ColliderRec* p : static_cast<const BodyRec*>(o->getUserPointer())->parts) f(p);
+  }
+}
+
+bool nearlySame(const vec3& p0, const quat& q0, const vec3& p1, const quat& q1) {
+  const vec3 d = p0 - p1;
+  return glm::dot(d, d) <= 1e-10f && std::abs(glm::dot(q0, q1)) >= 1.0f - 1e-6f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rules
+
+bool Physics::Impl::pairAllowed(const ColliderRec* a, const ColliderRec* b) {
+  if (!a->live || !b->live) return false;
+  if (a->body && a->body == b->body) return false;
+  if (!a->owner->layersCollide(a->layer, b->layer)) return false;
+  // A trigger reports when one side has a body, kinematic or not.
+  if (a->trigger || b->trigger) return a->body || b->body;
+  // Solids meet only when something moves under simulation.
+  return (a->body && !a->body->kinematic) || (b->body && !b->body->kinematic);
+}
+
+bool Physics::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                    btBroadphaseProxy* p1) const {
+  const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  bool any = false;
+  forRecs(o0, [&](const ColliderRec* a) {
+    if (any) return;
+    forRecs(o1, [&](const ColliderRec* b) {
+      if (!any && pairAllowed(a, b)) any = true;
+    });
+  });
+  return any;
+}
+
+Physics::Impl::ColliderRec* Physics::Impl::recFor(const btCollisionObject* o, int index) const {
+  if (o->getUserIndex() == kStandalone) return static_cast<ColliderRec*>(o->getUserPointer());
+  if (o->getUserIndex() != kBody) return nullptr;
+  const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+  if (b->parts.empty()) return nullptr;
+  if (b->single) return b->parts[0];
+  if (index >= 0 && index < static_cast<int>(b->parts.size()))
+    return b->parts[static_cast<size_t>(index)];
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+Physics::Impl::Impl(World& w)
+    : world(w), dispatcher(&config), dyn(&dispatcher, &broadphase, &solver, &config) {
+  installHooks();
+  collide.fill(0xffffffffu);
+  dyn.setGravity(gravity);
+  dyn.setForceUpdateAllAabbs(false);
+  dyn.getPairCache()->setOverlapFilterCallback(&filter);
+  const int convex[] = {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                        CONVEX_HULL_SHAPE_PROXYTYPE};
+  for (int t0 : convex)
+    for (int t1 : convex) {
+      createFuncs.push_back(
+          std::make_unique<TriggerAwareCreateFunc>(config.getCollisionAlgorithmCreateFunc(t0, t1)));
+      dispatcher.registerCollisionCreateFunc(t0, t1, createFuncs.back().get());
+    }
+  colliders.reserve(256);
+  bodies.reserve(64);
+  bodyOrder.reserve(64);
+  cur.reserve(256);
+  prev.reserve(256);
+  next.reserve(256);
+  exits.reserve(32);
+}
+
+Physics::Impl::~Impl() {
+  for (auto& b : bodies) {
+    if (b->inWorld) dyn.removeRigidBody(b->body.get());
+    b->inWorld = false;
+    if (b->rb) Access::rec(*b->rb) = nullptr;
+  }
+  for (auto& r : colliders) {
+    if (r->inWorld) dyn.removeCollisionObject(r->object.get());
+    r->inWorld = false;
+    if (r->collider) Access::rec(*r->collider) = nullptr;
+  }
+}
+
+Physics::Physics(World& w) : impl_(std::make_unique<Impl>(w)) {}
+Physics::~Physics() = default;
+
+vec3 Physics::gravity() const { return toGlm(impl_->gravity); }
+
+void Physics::setGravity(const vec3& g) {
+  impl_->gravity = toBt(g);
+  impl_->dyn.setGravity(impl_->gravity);
+}
+
+void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+    spdlog::error("ignoreLayerCollision: layers must be 0..31 (got {}, {})", a, b);
+    return;
+  }
+  Impl& im = *impl_;
+  const auto ua = static_cast<unsigned>(a), ub = static_cast<unsigned>(b);
+  if (ignore) {
+    im.collide[ua] &= ~(1u << ub);
+    im.collide[ub] &= ~(1u << ua);
+  } else {
+    im.collide[ua] |= 1u << ub;
+    im.collide[ub] |= 1u << ua;
+  }
+  // Pairs already found were filtered under the old table.
+  for (auto& r : im.colliders)
+    if (r->inWorld) im.dyn.refreshBroadphaseProxy(r->object.get());
+  for (auto& bd : im.bodies)
+    if (bd->inWorld) im.dyn.refreshBroadphaseProxy(bd->body.get());
+}
+
+bool Physics::getIgnoreLayerCollision(int a, int b) const {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+  return !impl_->layersCollide(a, b);
+}
+
+Physics::Stats Physics::stats() const {
+  Stats s;
+  for (auto& r : impl_->colliders) s.colliders += r->live ? 1 : 0;
+  for (auto& b : impl_->bodies) s.bodies += b->live ? 1 : 0;
+  s.touchingPairs = impl_->prev.size();
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void Physics::Impl::addCollider(Collider& c) {
+  disabled.erase(std::remove(disabled.begin(), disabled.end(), &c), disabled.end());
+  if (Access::rec(c)) return;
+  auto r = std::make_unique<ColliderRec>();
+  r->owner = this;
+  r->collider = &c;
+  r->serial = nextSerial++;
+  Access::rec(c) = r.get();
+  colliders.push_back(std::move(r));
+  structureDirty = true;
+}
+
+void Physics::Impl::removeCollider(Collider& c) {
+  if (c.alive() && !c.enabled() &&
+      std::find(disabled.begin(), disabled.end(), &c) == disabled.end())
+    disabled.push_back(&c);
+  ColliderRec* r = Access::rec(c);
+  if (!r) return;
+  Access::rec(c) = nullptr;
+  r->collider = nullptr;
+  r->live = false;
+  if (r->body && r->part >= 0) r->body->dirty = true;
+  structureDirty = true;
+  endPairsOf(r);
+}
+
+void Physics::Impl::addBody(Rigidbody& rb) {
+  if (Access::rec(rb)) return;
+  auto b = std::make_unique<BodyRec>();
+  b->rb = &rb;
+  Access::rec(rb) = b.get();
+  const Object* o = rb.object();
+  if (!bodyByObject.count(o)) bodyByObject[o] = b.get();
+  // Colliders at or below the object now belong to this body.
+  for (auto& r : colliders) {
+    if (!r->live || r->needsResolve) continue;
+    for (const Object* x : r->chain)
+      if (x == o) {
+        r->needsResolve = true;
+        break;
+      }
+  }
+  bodies.push_back(std::move(b));
+  structureDirty = orderDirty = true;
+}
+
+void Physics::Impl::removeBody(Rigidbody& rb) {
+  BodyRec* b = Access::rec(rb);
+  if (!b) return;
+  Access::rec(rb) = nullptr;
+  // A body that comes back starts at rest.
+  Access::velocity(rb) = vec3(0);
+  Access::angularVelocity(rb) = vec3(0);
+  b->rb = nullptr;
+  b->live = false;
+  const Object* o = rb.object();
+  auto it = bodyByObject.find(o);
+  if (it != bodyByObject.end() && it->second == b) {
+    bodyByObject.erase(it);
+    for (auto& other : bodies)
+      if (other->live && other->rb && other->rb->object() == o) {
+        bodyByObject[o] = other.get();
+        break;
+      }
+  }
+  for (ColliderRec* r : b->parts) r->needsResolve = true;
+  for (ColliderRec* r : b->followers) r->needsResolve = true;
+  structureDirty = orderDirty = true;
+}
+
+void Physics::componentDestroyed(Component& comp) {
+  Impl& im = *impl_;
+  if (auto* c = dynamic_cast<Collider*>(&comp)) {
+    im.removeCollider(*c);
+    im.disabled.erase(std::remove(im.disabled.begin(), im.disabled.end(), c), im.disabled.end());
+  } else if (auto* rb = dynamic_cast<Rigidbody*>(&comp)) {
+    im.removeBody(*rb);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes
+
+bool Physics::Impl::buildShape(ColliderRec& r, const ShapeKey& k) {
+  auto sd = std::make_unique<ShapeData>();
+  switch (k.type) {
+    case ColliderShape::Box: {
+      const vec3 half = glm::max(k.dims * 0.5f, vec3(1e-4f));
+      auto box = std::make_unique<btBoxShape>(toBt(half));
+      const float minHalf = std::min(half.x, std::min(half.y, half.z));
+      box->setMargin(std::min(btScalar(0.04), btScalar(minHalf * 0.5f)));
+      sd->volume = k.dims.x * k.dims.y * k.dims.z;
+      sd->minHalfExtent = minHalf;
+      sd->shape = std::move(box);
+      break;
+    }
+    case ColliderShape::Sphere: {
+      const float rad = std::max(k.dims.x, 1e-4f);
+      sd->shape = std::make_unique<btSphereShape>(rad);
+      sd->volume = 4.0f / 3.0f * kPi * rad * rad * rad;
+      sd->minHalfExtent = rad;
+      break;
+    }
+    case ColliderShape::Capsule: {
+      const float rad = std::max(k.dims.x, 1e-4f);
+      const float cyl = std::max(0.0f, k.dims.y - 2 * rad);
+      const int axis = static_cast<int>(k.dims.z);
+      if (axis == 0)
+        sd->shape = std::make_unique<btCapsuleShapeX>(rad, cyl);
+      else if (axis == 2)
+        sd->shape = std::make_unique<btCapsuleShapeZ>(rad, cyl);
+      else
+        sd->shape = std::make_unique<btCapsuleShape>(rad, cyl);
+      sd->volume = kPi * rad * rad * cyl + 4.0f / 3.0f * kPi * rad * rad * rad;
+      sd->minHalfExtent = rad;
+      break;
+    }
+    case ColliderShape::Mesh: {
+      const auto* mesh = static_cast<const CollisionMesh*>(k.mesh);
+      if (!mesh || mesh->positions.empty()) break;
+      vec3 lo(1e30f), hi(-1e30f);
+      for (const vec3& p : mesh->positions) {
+        lo = glm::min(lo, p * k.dims);
+        hi = glm::max(hi, p * k.dims);
+      }
+      const vec3 ext = hi - lo;
+      sd->volume = ext.x * ext.y * ext.z;
+      sd->minHalfExtent = 0.5f * std::min(ext.x, std::min(ext.y, ext.z));
+      if (k.convex) {
+        // Bullet rounds a hull by its margin; shrink the hull by as much so the surface stays
+        // where the points are.
+        std::vector<float> pts;
+        pts.reserve(mesh->positions.size() * 3);
+        for (const vec3& p : mesh->positions) {
+          pts.push_back(p.x * k.dims.x);
+          pts.push_back(p.y * k.dims.y);
+          pts.push_back(p.z * k.dims.z);
+        }
+        const float margin = std::min(0.04f, 0.2f * std::max(sd->minHalfExtent, 1e-4f));
+        btConvexHullComputer hc;
+        const btScalar shrunk = hc.compute(pts.data(), 3 * sizeof(float),
+                                           static_cast<int>(mesh->positions.size()), margin, 0.5f);
+        auto hull = std::make_unique<btConvexHullShape>();
+        if (hc.vertices.size() > 0) {
+          for (int i = 0; i < hc.vertices.size(); ++i) hull->addPoint(hc.vertices[i], false);
+          hull->setMargin(std::max(btScalar(0), shrunk));
+        } else {
+          for (const vec3& p : mesh->positions) hull->addPoint(toBt(p * k.dims), false);
+          hull->setMargin(0.001f);
+        }
+        hull->recalcLocalAabb();
+        sd->shape = std::move(hull);
+      } else {
+        const size_t nv = mesh->positions.size();
+        sd->verts.reserve(nv * 3);
+        for (const vec3& p : mesh->positions) {
+          const vec3 q = p * k.dims;
+          sd->verts.push_back(q.x);
+          sd->verts.push_back(q.y);
+          sd->verts.push_back(q.z);
+        }
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+          const uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+          if (a >= nv || b >= nv || c >= nv) continue;
+          sd->tris.push_back(static_cast<int>(a));
+          sd->tris.push_back(static_cast<int>(b));
+          sd->tris.push_back(static_cast<int>(c));
+        }
+        if (sd->tris.empty()) break;
+        btIndexedMesh im;
+        im.m_numTriangles = static_cast<int>(sd->tris.size() / 3);
+        im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(sd->tris.data());
+        im.m_triangleIndexStride = 3 * sizeof(int);
+        im.m_numVertices = static_cast<int>(nv);
+        im.m_vertexBase = reinterpret_cast<const unsigned char*>(sd->verts.data());
+        im.m_vertexStride = 3 * sizeof(btScalar);
+        im.m_indexType = PHY_INTEGER;
+        im.m_vertexType = PHY_FLOAT;
+        sd->meshArray = std::make_unique<btTriangleIndexVertexArray>();
+        sd->meshArray->addIndexedMesh(im, PHY_INTEGER);
+        sd->shape = std::make_unique<btBvhTriangleMeshShape>(sd->meshArray.get(), true);
+      }
+      break;
+    }
+  }
+  if (!sd->shape) {
+    if (r.collider)
+      spdlog::warn("collider on '{}' has no usable shape", r.collider->object()->name);
+    r.shape.reset();
+    return false;
+  }
+  sd->shape->setUserPointer(&r);
+  r.shape = std::move(sd);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Structure: who belongs to which body, and what Bullet holds
+
+void Physics::Impl::detach(ColliderRec& r) {
+  if (r.object && r.inWorld) {
+    dyn.removeCollisionObject(r.object.get());
+    r.inWorld = false;
+  }
+  if (r.body) {
+    auto& list = r.part >= 0 ? r.body->parts : r.body->followers;
+    list.erase(std::remove(list.begin(), list.end(), &r), list.end());
+    if (r.part >= 0) r.body->dirty = true;
+  }
+  r.body = nullptr;
+  r.part = -1;
+}
+
+void Physics::Impl::resolve(ColliderRec& r) {
+  detach(r);
+  Collider& c = *r.collider;
+  Object* o = c.object();
+  r.trigger = c.isTrigger;
+  r.layer = o->layer;
+  const ShapeKey k = keyOf(c);
+  if (!r.shape || !(k == r.key)) {
+    if (r.shape) graveyard.push_back(std::move(r.shape));
+    buildShape(r, k);
+    r.key = k;
+  }
+  r.chain.clear();
+  BodyRec* body = nullptr;
+  for (Object* x = o; x; x = x->parent()) {
+    r.chain.push_back(x);
+    auto it = bodyByObject.find(x);
+    if (it != bodyByObject.end() && it->second->live) {
+      body = it->second;
+      break;
+    }
+  }
+  r.needsResolve = false;
+  r.posed = false;
+  if (!r.shape) return;
+  r.body = body;
+  if (body && !r.trigger && !isConcave(c)) {
+    r.part = static_cast<int>(body->parts.size());
+    body->parts.push_back(&r);
+    body->dirty = true;
+    return;
+  }
+  if (body) {
+    body->followers.push_back(&r);
+    if (!r.trigger && body->rb && !body->rb->isKinematic)
+      spdlog::warn("non-convex mesh on '{}' follows its moving body without shaping it", o->name);
+  }
+  addStandalone(r);
+}
+
+void Physics::Impl::addStandalone(ColliderRec& r) {
+  if (!r.object) r.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *r.object;
+  o.setCollisionShape(r.shape->shape.get());
+  o.setUserPointer(&r);
+  o.setUserIndex(kStandalone);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  o.setFriction(r.collider->material.friction);
+  o.setRestitution(r.collider->material.bounciness);
+  pushStandalonePose(r, true);
+  dyn.addCollisionObject(&o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  r.inWorld = true;
+}
+
+void Physics::Impl::pushStandalonePose(ColliderRec& r, bool force) {
+  const Object* o = r.collider->object();
+  const vec3 p = o->transformPoint(r.collider->center);
+  const quat q = o->rotation();
+  if (!force && r.posed && p == r.pos && q == r.rot) return;
+  r.pos = p;
+  r.rot = q;
+  r.posed = true;
+  const btTransform t(toBt(q), toBt(p));
+  r.object->setWorldTransform(t);
+  r.object->setInterpolationWorldTransform(t);
+  if (r.inWorld) dyn.updateSingleAabb(r.object.get());
+}
+
+namespace {
+// A part's pose in its body's frame (position and rotation of the body object, no scale).
+void partPose(const ColliderRec& r, const Object* bo, const vec3& bp, const quat& inv, vec3& p,
+              quat& q) {
+  const Collider& c = *r.collider;
+  const Object* o = c.object();
+  if (o == bo) {
+    p = o->lossyScale() * c.center;
+    q = quat(1, 0, 0, 0);
+    return;
+  }
+  p = inv * (o->transformPoint(c.center) - bp);
+  q = glm::normalize(inv * o->rotation());
+}
+}  // namespace
+
+void Physics::Impl::refreshProxies(BodyRec& b) {
+  for (ColliderRec* f : b.followers)
+    if (f->inWorld) dyn.refreshBroadphaseProxy(f->object.get());
+}
+
+void Physics::Impl::rebuildBody(BodyRec& b) {
+  b.dirty = false;
+  Rigidbody& rb = *b.rb;
+  const Object* bo = rb.object();
+  if (b.inWorld) {
+    dyn.removeRigidBody(b.body.get());
+    b.inWorld = false;
+  }
+  const vec3 bp = bo->position();
+  const quat br = bo->rotation();
+  const quat inv = glm::conjugate(br);
+  float wsum = 0;
+  vec3 csum(0);
+  float friction = 0, bounce = 0;
+  for (size_t i = 0; i < b.parts.size(); ++i) {
+    ColliderRec& r = *b.parts[i];
+    r.part = static_cast<int>(i);
+    partPose(r, bo, bp, inv, r.pos, r.rot);
+    r.posed = true;
+    const float w = std::max(r.shape->volume, 1e-9f);
+    csum += r.pos * w;
+    wsum += w;
+    friction += r.collider->material.friction;
+    bounce += r.collider->material.bounciness;
+  }
+  b.com = b.parts.empty() ? vec3(0) : csum / wsum;
+  b.single = b.parts.size() == 1 && std::abs(b.parts[0]->rot.w) >= 1.0f - 1e-6f;
+
+  std::unique_ptr<btCompoundShape> compound;
+  btCollisionShape* shape = nullptr;
+  if (b.parts.empty()) {
+    if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+    shape = b.empty.get();
+  } else if (b.single) {
+    b.com = b.parts[0]->pos;
+    shape = b.parts[0]->shape->shape.get();
+  } else {
+    compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
+    for (ColliderRec* r : b.parts)
+      compound->addChildShape(btTransform(toBt(r->rot), toBt(r->pos - b.com)),
+                              r->shape->shape.get());
+    shape = compound.get();
+  }
+
+  const float m = std::max(rb.mass, 1e-6f);
+  btVector3 inertia(0, 0, 0);
+  if (!b.parts.empty()) shape->calculateLocalInertia(m, inertia);
+  b.inertia = inertia;
+  if (!b.body) {
+    btRigidBody::btRigidBodyConstructionInfo ci(m, nullptr, shape, inertia);
+    b.body = std::make_unique<btRigidBody>(ci);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(kBody);
+  } else {
+    b.body->setCollisionShape(shape);
+  }
+  b.compound = std::move(compound);
+  if (!b.parts.empty()) {
+    b.body->setFriction(friction / static_cast<float>(b.parts.size()));
+    b.body->setRestitution(bounce / static_cast<float>(b.parts.size()));
+  }
+  b.drag = b.angularDrag = -1;  // force the settings through
+  b.kinematic = rb.isKinematic;
+  applySettings(b);
+
+  const btTransform t(toBt(br), toBt(bp + br * b.com));
+  b.body->setCenterOfMassTransform(t);
+  b.body->setInterpolationWorldTransform(t);
+  b.writtenPos = bp;
+  b.writtenRot = br;
+  if (!b.kinematic) {
+    b.body->setLinearVelocity(toBt(Access::velocity(rb)));
+    b.body->setAngularVelocity(toBt(Access::angularVelocity(rb)));
+    b.mirroredVel = Access::velocity(rb);
+    b.mirroredAngVel = Access::angularVelocity(rb);
+  }
+  b.body->setInterpolationLinearVelocity(b.body->getLinearVelocity());
+  b.body->setInterpolationAngularVelocity(b.body->getAngularVelocity());
+  // Fast small bodies (bullets) sweep instead of tunnelling.
+  if (!b.kinematic && b.single && shape->isConvex()) {
+    const float rad = b.parts[0]->shape->minHalfExtent;
+    b.body->setCcdMotionThreshold(rad);
+    b.body->setCcdSweptSphereRadius(rad * 0.8f);
+  } else {
+    b.body->setCcdMotionThreshold(0);
+  }
+  dyn.addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  b.inWorld = true;
+  if (!b.kinematic) b.body->activate(true);
+  refreshProxies(b);
+}
+
+void Physics::Impl::applySettings(BodyRec& b) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  const bool kin = rb.isKinematic;
+  const float m = std::max(rb.mass, 1e-6f);
+  const bool toggled = kin != b.kinematic;
+  if (!toggled && m == b.mass && rb.useGravity == b.gravity && rb.drag == b.drag &&
+      rb.angularDrag == b.angularDrag)
+    return;
+  const bool readd = b.inWorld && toggled;
+  if (readd) dyn.removeRigidBody(&body);
+  if (kin) {
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    if (toggled) {
+      Access::velocity(rb) = vec3(0);
+      Access::angularVelocity(rb) = vec3(0);
+    }
+  } else {
+    body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (m != b.mass || toggled) {
+      btVector3 inertia(0, 0, 0);
+      if (!b.parts.empty()) body.getCollisionShape()->calculateLocalInertia(m, inertia);
+      b.inertia = inertia;
+    }
+    body.setMassProps(m, b.inertia);
+    body.updateInertiaTensor();
+    if (toggled) {
+      body.forceActivationState(ACTIVE_TAG);
+      body.setDeactivationTime(0);
+      body.setLinearVelocity(toBt(Access::velocity(rb)));
+      body.setAngularVelocity(toBt(Access::angularVelocity(rb)));
+      b.mirroredVel = Access::velocity(rb);
+      b.mirroredAngVel = Access::angularVelocity(rb);
+    }
+  }
+  if (kin || !rb.useGravity) {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  } else {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(gravity);
+  }
+  // Damping per second as a factor per step: v *= (1 - d)^step.
+  body.setDamping(1.0f - std::exp(-std::max(0.0f, rb.drag)),
+                  1.0f - std::exp(-std::max(0.0f, rb.angularDrag)));
+  b.kinematic = kin;
+  b.mass = m;
+  b.gravity = rb.useGravity;
+  b.drag = rb.drag;
+  b.angularDrag = rb.angularDrag;
+  if (readd) {
+    if (!kin && b.single && body.getCollisionShape()->isConvex()) {
+      const float rad = b.parts[0]->shape->minHalfExtent;
+      body.setCcdMotionThreshold(rad);
+      body.setCcdSweptSphereRadius(rad * 0.8f);
+    } else {
+      body.setCcdMotionThreshold(0);
+    }
+    dyn.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    if (!kin) body.activate(true);
+    refreshProxies(b);
+  }
+}
+
+void Physics::Impl::syncStructure() {
+  if (!structureDirty || dispatchDepth > 0) return;
+  structureDirty = false;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    ColliderRec& r = *colliders[i];
+    if (!r.live)
+      detach(r);
+    else if (r.needsResolve)
+      resolve(r);
+  }
+  for (auto& b : bodies)
+    if (!b->live && b->inWorld) {
+      dyn.removeRigidBody(b->body.get());
+      b->inWorld = false;
+    }
+  for (auto& b : bodies)
+    if (b->live && b->dirty) rebuildBody(*b);
+  colliders.erase(std::remove_if(colliders.begin(), colliders.end(),
+                                 [](const std::unique_ptr<ColliderRec>& r) { return !r->live; }),
+                  colliders.end());
+  const size_t before = bodies.size();
+  bodies.erase(std::remove_if(bodies.begin(), bodies.end(),
+                              [](const std::unique_ptr<BodyRec>& b) { return !b->live; }),
+               bodies.end());
+  if (bodies.size() != before) orderDirty = true;
+  graveyard.clear();
+  if (orderDirty) {
+    orderDirty = false;
+    bodyOrder.clear();
+    for (auto& b : bodies) {
+      b->depth = 0;
+      for (const Object* x = b->rb->object()->parent(); x; x = x->parent()) ++b->depth;
+      bodyOrder.push_back(b.get());
+    }
+    std::stable_sort(bodyOrder.begin(), bodyOrder.end(),
+                     [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
+  }
+}
+
+bool Physics::Impl::chainValid(const ColliderRec& r) const {
+  const Object* x = r.collider->object();
+  for (const Object* c : r.chain) {
+    if (x != c) return false;
+    x = x->parent();
+  }
+  return r.body || x == nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Each step
+
+void Physics::Impl::syncTransforms() {
+  // The console may have flipped "enabled" on a switched-off collider.
+  for (size_t i = 0; i < disabled.size();) {
+    Collider* c = disabled[i];
+    if (Access::enabledField(*c)) {
+      disabled.erase(disabled.begin() + static_cast<long>(i));
+      c->setEnabled(true);
+    } else {
+      ++i;
+    }
+  }
+  ++dispatchDepth;  // exits from switching colliders off go out after this loop
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    ColliderRec* r = colliders[i].get();
+    if (!r->live) continue;
+    Collider& c = *r->collider;
+    if (!Access::enabledField(c)) {
+      c.setEnabled(false);
+      continue;
+    }
+    if (r->needsResolve) {
+      structureDirty = true;
+      continue;
+    }
+    if (!chainValid(*r) || c.isTrigger != r->trigger || !(keyOf(c) == r->key)) {
+      r->needsResolve = true;
+      structureDirty = true;
+      continue;
+    }
+    if (r->part < 0 && r->inWorld &&
+        (r->object->getFriction() != c.material.friction ||
+         r->object->getRestitution() != c.material.bounciness)) {
+      r->object->setFriction(c.material.friction);
+      r->object->setRestitution(c.material.bounciness);
+    }
+    const int layer = c.object()->layer;
+    if (layer != r->layer) {
+      r->layer = layer;
+      if (r->part < 0) {
+        if (r->inWorld) dyn.refreshBroadphaseProxy(r->object.get());
+      } else if (r->body->inWorld) {
+        dyn.refreshBroadphaseProxy(r->body->body.get());
+      }
+    }
+  }
+  --dispatchDepth;
+  if (!exits.empty()) flushExits();
+  syncStructure();
+
+  for (auto& up : colliders) {
+    ColliderRec& r = *up;
+    if (r.live && r.inWorld) pushStandalonePose(r, false);
+  }
+  for (BodyRec* b : bodyOrder) {
+    if (!b->live || !b->inWorld) continue;
+    applySettings(*b);
+    const Object* bo = b->rb->object();
+    const vec3 bp = bo->position();
+    const quat br = bo->rotation();
+    const btTransform t(toBt(br), toBt(bp + br * b->com));
+    if (b->kinematic) {
+      // Bullet derives the kinematic velocity from the last pose to this one.
+      b->body->setWorldTransform(t);
+      b->writtenPos = bp;
+      b->writtenRot = br;
+    } else if (bp != b->writtenPos || br != b->writtenRot) {
+      // Moved by game code: teleport, keeping the velocity.
+      b->body->setCenterOfMassTransform(t);
+      b->body->setInterpolationWorldTransform(t);
+      b->body->activate(true);
+      b->writtenPos = bp;
+      b->writtenRot = br;
+    }
+    // Parts that moved within the body.
+    const quat inv = glm::conjugate(br);
+    bool moved = false;
+    for (ColliderRec* r : b->parts) {
+      vec3 p;
+      quat q;
+      partPose(*r, bo, bp, inv, p, q);
+      if (nearlySame(p, q, r->pos, r->rot)) continue;
+      if (b->single) {
+        b->dirty = true;
+        structureDirty = true;
+        break;
+      }
+      r->pos = p;
+      r->rot = q;
+      b->compound->updateChildTransform(r->part, btTransform(toBt(q), toBt(p - b->com)), false);
+      moved = true;
+    }
+    if (moved) b->compound->recalculateLocalAabb();
+  }
+  if (structureDirty) syncStructure();
+  aabbsStale = true;
+}
+
+void Physics::Impl::applyForces(BodyRec& b, float dt) {
+  Rigidbody& rb = *b.rb;
+  Access::Pending& pd = Access::pending(rb);
+  auto& sleepReq = Access::sleepRequest(rb);
+  btRigidBody& body = *b.body;
+  if (b.kinematic) {
+    pd = {};
+    sleepReq = Access::SleepRequest::None;
+    return;
+  }
+  const vec3 v = Access::velocity(rb);
+  if (v != b.mirroredVel) {
+    body.setLinearVelocity(toBt(v));
+    b.mirroredVel = v;
+    body.activate(true);
+  }
+  const vec3 w = Access::angularVelocity(rb);
+  if (w != b.mirroredAngVel) {
+    body.setAngularVelocity(toBt(w));
+    b.mirroredAngVel = w;
+    body.activate(true);
+  }
+  if (pd.any) {
+    const float m = b.mass;
+    const vec3 dv = pd.force * dt / m + pd.accel * dt + pd.impulse / m + pd.dv;
+    body.setLinearVelocity(body.getLinearVelocity() + toBt(dv));
+    const btVector3 dw = body.getInvInertiaTensorWorld() * toBt(pd.torque * dt + pd.angImpulse) +
+                         toBt(pd.angAccel * dt + pd.dw);
+    body.setAngularVelocity(body.getAngularVelocity() + dw);
+    body.activate(true);
+    pd = {};
+  }
+  if (sleepReq == Access::SleepRequest::Sleep) {
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setActivationState(ISLAND_SLEEPING);
+  } else if (sleepReq == Access::SleepRequest::Wake) {
+    body.activate(true);
+  }
+  sleepReq = Access::SleepRequest::None;
+  b.preStepVel = toGlm(body.getLinearVelocity());
+}
+
+void Physics::Impl::writeBack() {
+  for (BodyRec* b : bodyOrder) {
+    if (!b->live || !b->inWorld || b->kinematic) continue;
+    btRigidBody& body = *b->body;
+    Rigidbody& rb = *b->rb;
+    if (body.isActive()) {
+      const btTransform& t = body.getCenterOfMassTransform();
+      const quat q = toGlm(t.getRotation());
+      Object* bo = rb.object();
+      bo->setPosition(toGlm(t.getOrigin()) - q * b->com);
+      bo->setRotation(q);
+      b->writtenPos = bo->position();
+      b->writtenRot = bo->rotation();
+    }
+    b->mirroredVel = Access::velocity(rb) = toGlm(body.getLinearVelocity());
+    b->mirroredAngVel = Access::angularVelocity(rb) = toGlm(body.getAngularVelocity());
+  }
+}
+
+void Physics::Impl::step(float dt) {
+  syncTransforms();
+  for (BodyRec* b : bodyOrder) {
+    if (b->live && b->inWorld) applyForces(*b, dt);
+  }
+  dyn.stepSimulation(dt, 0, dt);
+  writeBack();
+  aabbsStale = true;
+  collectPairs();
+  diffAndDispatch();
+}
+
+void Physics::simulate(World&, float step) {
+  if (step > 0) impl_->step(step);
+}
+
+void Physics::syncTransforms() { impl_->syncTransforms(); }
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void Physics::Impl::collectPairs() {
+  cur.clear();
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int np = m->getNumContacts();
+    if (np == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    const ColliderRec* lastA = nullptr;
+    const ColliderRec* lastB = nullptr;
+    bool swapped = false;
+    for (int j = 0; j < np; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      ColliderRec* r0 = recFor(o0, pt.m_index0);
+      ColliderRec* r1 = recFor(o1, pt.m_index1);
+      if (!r0 || !r1 || r0 == r1) continue;
+      const float d = pt.getDistance();
+      const bool trig = r0->trigger || r1->trigger;
+      if (trig && d > 0) continue;
+      if (r0 != lastA || r1 != lastB) {
+        if (!pairAllowed(r0, r1)) continue;
+        lastA = r0;
+        lastB = r1;
+        swapped = r0->serial > r1->serial;
+        Pair& e = cur.emplace_back();
+        e.a = swapped ? r1 : r0;
+        e.b = swapped ? r0 : r1;
+        e.key = (static_cast<uint64_t>(e.a->serial) << 32) | e.b->serial;
+        e.trigger = trig;
+        e.minDist = d;
+      }
+      Pair& e = cur.back();
+      e.minDist = std::min(e.minDist, d);
+      if (!trig && e.contactCount < 4) {
+        ContactPoint& cp = e.contacts[static_cast<size_t>(e.contactCount++)];
+        cp.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
+        const vec3 nb = toGlm(pt.m_normalWorldOnB);  // from body1 towards body0
+        cp.normal = swapped ? -nb : nb;
+        cp.separation = d;
+      }
+    }
+  }
+  std::sort(cur.begin(), cur.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  // Merge pairs reported by several manifolds.
+  size_t out = 0;
+  for (size_t i = 0; i < cur.size(); ++i) {
+    if (out > 0 && cur[out - 1].key == cur[i].key) {
+      Pair& d = cur[out - 1];
+      d.minDist = std::min(d.minDist, cur[i].minDist);
+      for (int k = 0; k < cur[i].contactCount && d.contactCount < 4; ++k)
+        d.contacts[static_cast<size_t>(d.contactCount++)] = cur[i].contacts[static_cast<size_t>(k)];
+      continue;
+    }
+    if (out != i) cur[out] = cur[i];
+    ++out;
+  }
+  cur.resize(out);
+  for (Pair& e : cur) {
+    e.ca = e.a->collider;
+    e.cb = e.b->collider;
+    e.rbA = e.a->body ? e.a->body->rb : nullptr;
+    e.rbB = e.b->body ? e.b->body->rb : nullptr;
+    e.bodyA = e.rbA ? e.rbA->object() : nullptr;
+    e.bodyB = e.rbB ? e.rbB->object() : nullptr;
+    e.velA = e.a->body && !e.a->body->kinematic ? e.a->body->preStepVel : vec3(0);
+    e.velB = e.b->body && !e.b->body->kinematic ? e.b->body->preStepVel : vec3(0);
+  }
+}
+
+void Physics::Impl::diffAndDispatch() {
+  next.clear();
+  size_t i = 0, j = 0;
+  while (i < cur.size() || j < prev.size()) {
+    if (j >= prev.size() || (i < cur.size() && cur[i].key < prev[j].key)) {
+      Pair& e = cur[i++];
+      if (e.trigger || e.minDist <= kTouchSlop) {
+        e.isNew = true;
+        e.delivered = false;
+        next.push_back(e);
+      }
+    } else if (i >= cur.size() || prev[j].key < cur[i].key) {
+      const Pair& p = prev[j++];
+      if (p.trigger && p.delivered) exits.push_back(p);
+    } else {
+      Pair& e = cur[i++];
+      const Pair& p = prev[j++];
+      if (e.trigger != p.trigger) {
+        if (p.trigger && p.delivered) exits.push_back(p);
+        if (e.trigger || e.minDist <= kTouchSlop) {
+          e.isNew = true;
+          e.delivered = false;
+          next.push_back(e);
+        }
+      } else {
+        e.isNew = false;
+        e.delivered = p.delivered;
+        next.push_back(e);
+      }
+    }
+  }
+  std::swap(prev, next);
+
+  ++dispatchDepth;
+  size_t x = 0;
+  auto flush = [&] {
+    while (x < exits.size()) {
+      const Pair p = exits[x++];
+      deliverTrigger(kExit, p.ca, p.bodyA, p.cb);
+      deliverTrigger(kExit, p.cb, p.bodyB, p.ca);
+    }
+  };
+  flush();
+  for (size_t k = 0; k < prev.size(); ++k) {
+    if (prev[k].dead) continue;
+    if (prev[k].trigger) {
+      const int kind = prev[k].isNew ? kEnter : kStay;
+      prev[k].delivered = true;
+      deliverTrigger(kind, prev[k].ca, prev[k].bodyA, prev[k].cb);
+      if (!prev[k].dead) deliverTrigger(kind, prev[k].cb, prev[k].bodyB, prev[k].ca);
+    } else if (prev[k].isNew) {
+      prev[k].delivered = true;
+      deliverCollision(prev[k], true);
+      if (!prev[k].dead) deliverCollision(prev[k], false);
+    }
+    flush();
+  }
+  --dispatchDepth;
+  exits.clear();
+  compactPrev();
+}
+
+void Physics::Impl::endPairsOf(ColliderRec* r) {
+  bool any = false;
+  for (Pair& p : prev) {
+    if (p.dead || (p.a != r && p.b != r)) continue;
+    p.dead = true;
+    any = true;
+    if (p.trigger && p.delivered) exits.push_back(p);
+  }
+  if (dispatchDepth == 0) {
+    if (!exits.empty()) flushExits();
+    if (any) compactPrev();
+  }
+}
+
+void Physics::Impl::flushExits() {
+  ++dispatchDepth;
+  for (size_t x = 0; x < exits.size();) {
+    const Pair p = exits[x++];
+    deliverTrigger(kExit, p.ca, p.bodyA, p.cb);
+    deliverTrigger(kExit, p.cb, p.bodyB, p.ca);
+  }
+  exits.clear();
+  --dispatchDepth;
+  compactPrev();
+}
+
+void Physics::Impl::compactPrev() {
+  if (dispatchDepth > 0) return;
+  std::erase_if(prev, [](const Pair& p) { return p.dead; });
+}
+
+namespace {
+template <class F>
+void toComponents(Object* o, F&& f) {
+  // An object being destroyed hears nothing, even while its components die one by one.
+  if (!o || !o->alive()) return;
+  // By index: a handler may add components.
+  for (size_t i = 0; i < o->components().size(); ++i) {
+    Component* c = o->components()[i].get();
+    if (c->isActiveAndEnabled()) f(*c);
+  }
+}
+}  // namespace
+
+void Physics::Impl::deliverTrigger(int kind, Collider* self, Object* selfBody, Collider* other) {
+  auto call = [&](Component& c) {
+    if (kind == kEnter)
+      c.onTriggerEnter(*other);
+    else if (kind == kStay)
+      c.onTriggerStay(*other);
+    else
+      c.onTriggerExit(*other);
+  };
+  Object* o = self->object();
+  toComponents(o, call);
+  if (selfBody && selfBody != o) toComponents(selfBody, call);
+}
+
+void Physics::Impl::deliverCollision(const Pair& p, bool toA) {
+  Collision col;
+  Collider* self = toA ? p.ca : p.cb;
+  Collider* other = toA ? p.cb : p.ca;
+  col.collider = other;
+  col.object = other->object();
+  col.rigidbody = toA ? p.rbB : p.rbA;
+  col.relativeVelocity = toA ? p.velB - p.velA : p.velA - p.velB;
+  col.contactCount = p.contactCount;
+  for (int k = 0; k < p.contactCount; ++k) {
+    ContactPoint cp = p.contacts[static_cast<size_t>(k)];
+    if (!toA) cp.normal = -cp.normal;
+    cp.thisCollider = self;
+    cp.otherCollider = other;
+    col.contacts[static_cast<size_t>(k)] = cp;
+  }
+  Object* o = self->object();
+  Object* body = toA ? p.bodyA : p.bodyB;
+  auto call = [&](Component& c) { c.onCollisionEnter(col); };
+  toComponents(o, call);
+  if (body && body != o) toComponents(body, call);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rays
+
+namespace {
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  const Physics::Impl& im;
+  uint32_t mask;
+  vec3 from, dir;
+  float length;
+  std::vector<RaycastHit>* all = nullptr;
+  RaycastHit best;
+  bool found = false;
+
+  RayCallback(const Physics::Impl& i, uint32_t m, const vec3& f, const vec3& d, float len)
+      : im(i), mask(m), from(f), dir(d), length(len) {}
+
+  bool layerOk(int layer) const { return (mask >> (static_cast<unsigned>(layer) & 31u)) & 1u; }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() == kStandalone) {
+      const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+      return r->live && !r->trigger && layerOk(r->layer);
+    }
+    if (o->getUserIndex() == kBody) {
+      for (const ColliderRec* p : static_cast<const BodyRec*>(o->getUserPointer())->parts)
+        if (p->live && layerOk(p->layer)) return true;
+    }
+    return false;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorld) override {
+    const int index = rr.m_localShapeInfo ? rr.m_localShapeInfo->m_triangleIndex : -1;
+    const ColliderRec* r = im.recFor(rr.m_collisionObject, index);
+    if (!r || !r->live || r->trigger || !layerOk(r->layer)) return m_closestHitFraction;
+    RaycastHit h;
+    h.distance = rr.m_hitFraction * length;
+    h.point = from + dir * h.distance;
+    btVector3 nrm = normalInWorld ? rr.m_hitNormalLocal
+                                  : rr.m_collisionObject->getWorldTransform().getBasis() *
+                                        rr.m_hitNormalLocal;
+    if (nrm.length2() > 0) nrm.normalize();
+    h.normal = toGlm(nrm);
+    h.collider = r->collider;
+    h.object = r->collider->object();
+    h.rigidbody = r->body ? r->body->rb : nullptr;
+    if (all) {
+      all->push_back(h);
+      return m_closestHitFraction;
+    }
+    if (!found || rr.m_hitFraction < m_closestHitFraction) {
+      best = h;
+      found = true;
+      m_closestHitFraction = rr.m_hitFraction;
+      m_collisionObject = rr.m_collisionObject;
+    }
+    return m_closestHitFraction;
+  }
+};
+
+}  // namespace
+
+std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, uint32_t mask) {
+  Impl& im = *impl_;
+  im.syncStructure();
+  if (im.aabbsStale) {
+    im.dyn.updateAabbs();
+    im.aabbsStale = false;
+  }
+  const float len = std::min(maxDistance, kMaxRayDistance);
+  const float dl = glm::length(ray.direction);
+  if (!(len > 0) || !(dl > 0)) return std::nullopt;
+  const vec3 dir = ray.direction / dl;
+  RayCallback cb(im, mask, ray.origin, dir, len);
+  im.dyn.rayTest(toBt(ray.origin), toBt(ray.origin + dir * len), cb);
+  if (!cb.found) return std::nullopt;
+  return cb.best;
+}
+
+std::optional<RaycastHit> Physics::raycastFromCamera(const Camera& camera, const vec2& pixel,
+                                                     uint32_t mask, float maxDistance) {
+  return raycast(camera.screenPointToRay(pixel), maxDistance, mask);
+}
+
+size_t Physics::raycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance,
+                           uint32_t mask) {
+  out.clear();
+  Impl& im = *impl_;
+  im.syncStructure();
+  if (im.aabbsStale) {
+    im.dyn.updateAabbs();
+    im.aabbsStale = false;
+  }
+  const float len = std::min(maxDistance, kMaxRayDistance);
+  const float dl = glm::length(ray.direction);
+  if (!(len > 0) || !(dl > 0)) return 0;
+  const vec3 dir = ray.direction / dl;
+  RayCallback cb(im, mask, ray.origin, dir, len);
+  cb.all = &out;
+  im.dyn.rayTest(toBt(ray.origin), toBt(ray.origin + dir * len), cb);
+  std::sort(out.begin(), out.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Component side
+
+void Collider::onEnable() {
+  enabledField_ = true;
+  world().system<Physics>().impl_->addCollider(*this);
+}
+
+void Collider::onDisable() {
+  enabledField_ = enabled();
+  if (Physics* p = world().findSystem<Physics>()) p->impl_->removeCollider(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (const ColliderRec* r = rec_.p; r && !r->needsResolve)
+    return r->body && r->body->live ? r->body->rb : nullptr;
+  return object() ? object()->getInParent<Rigidbody>() : nullptr;
+}
+
+void Collider::describe(Describer& d) {
+  d.field("enabled", enabledField_);
+  d.field("isTrigger", isTrigger);
+  d.field("center", center);
+  d.field("friction", material.friction);
+  d.field("bounciness", material.bounciness);
+}
+
+void Rigidbody::onEnable() { world().system<Physics>().impl_->addBody(*this); }
+
+void Rigidbody::onDisable() {
+  if (Physics* p = world().findSystem<Physics>()) p->impl_->removeBody(*this);
+}
+
+void Rigidbody::addForce(const vec3& f, ForceMode mode) {
+  if (isKinematic || !alive()) return;
+  switch (mode) {
+    case ForceMode::Force: pending_.force += f; break;
+    case ForceMode::Acceleration: pending_.accel += f; break;
+    case ForceMode::Impulse: pending_.impulse += f; break;
+    case ForceMode::VelocityChange: pending_.dv += f; break;
+  }
+  pending_.any = true;
+}
+
+void Rigidbody::addTorque(const vec3& t, ForceMode mode) {
+  if (isKinematic || !alive()) return;
+  switch (mode) {
+    case ForceMode::Force: pending_.torque += t; break;
+    case ForceMode::Acceleration: pending_.angAccel += t; break;
+    case ForceMode::Impulse: pending_.angImpulse += t; break;
+    case ForceMode::VelocityChange: pending_.dw += t; break;
+  }
+  pending_.any = true;
+}
+
+void Rigidbody::addExplosionForce(float force, const vec3& centre, float radius,
+                                  float upwardsModifier, ForceMode mode) {
+  if (isKinematic || !alive()) return;
+  const vec3 c = worldCenterOfMass();
+  const float dist = glm::length(c - centre);
+  if (radius > 0 && dist > radius) return;
+  const float falloff = radius > 0 ? 1.0f - dist / radius : 1.0f;
+  vec3 dir = c - (centre - vec3(0, upwardsModifier, 0));
+  const float len = glm::length(dir);
+  dir = len > 1e-6f ? dir / len : vec3(0, 1, 0);
+  addForce(dir * (force * falloff), mode);
+}
+
+vec3 Rigidbody::worldCenterOfMass() const {
+  const Object* o = object();
+  if (!o) return vec3(0);
+  const BodyRec* b = rec_.p;
+  const vec3 com = b && b->body ? b->com : vec3(0);
+  return o->position() + o->rotation() * com;
+}
+
+bool Rigidbody::isSleeping() const {
+  const BodyRec* b = rec_.p;
+  return b && b->inWorld && !b->kinematic && b->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::sleep() { sleepRequest_ = SleepRequest::Sleep; }
+void Rigidbody::wakeUp() { sleepRequest_ = SleepRequest::Wake; }
+
+}  // namespace eng
