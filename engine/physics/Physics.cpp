@@ -319,11 +319,15 @@ void Physics::Impl::removeCollider(Collider& c) {
 
 void Physics::Impl::addBody(Rigidbody& rb) {
   if (Access::rec(rb)) return;
+  const Object* o = rb.object();
+  if (bodyByObject.count(o)) {
+    spdlog::warn("'{}' already has a Rigidbody; the second one does nothing", o->name);
+    return;
+  }
   auto b = std::make_unique<BodyRec>();
   b->rb = &rb;
   Access::rec(rb) = b.get();
-  const Object* o = rb.object();
-  if (!bodyByObject.count(o)) bodyByObject[o] = b.get();
+  bodyByObject[o] = b.get();
   // Colliders at or below the object now belong to this body.
   for (auto& r : colliders) {
     if (!r->live || r->needsResolve) continue;
@@ -346,16 +350,8 @@ void Physics::Impl::removeBody(Rigidbody& rb) {
   Access::angularVelocity(rb) = vec3(0);
   b->rb = nullptr;
   b->live = false;
-  const Object* o = rb.object();
-  auto it = bodyByObject.find(o);
-  if (it != bodyByObject.end() && it->second == b) {
-    bodyByObject.erase(it);
-    for (auto& other : bodies)
-      if (other->live && other->rb && other->rb->object() == o) {
-        bodyByObject[o] = other.get();
-        break;
-      }
-  }
+  auto it = bodyByObject.find(rb.object());
+  if (it != bodyByObject.end() && it->second == b) bodyByObject.erase(it);
   for (ColliderRec* r : b->parts) r->needsResolve = true;
   for (ColliderRec* r : b->followers) r->needsResolve = true;
   structureDirty = orderDirty = true;
@@ -657,6 +653,10 @@ void Physics::Impl::rebuildBody(BodyRec& b) {
     b.body->setRestitution(bounce / static_cast<float>(b.parts.size()));
   }
   b.drag = b.angularDrag = -1;  // force the settings through
+  if (rb.isKinematic && !b.kinematic) {
+    Access::velocity(rb) = vec3(0);
+    Access::angularVelocity(rb) = vec3(0);
+  }
   b.kinematic = rb.isKinematic;
   applySettings(b);
 
@@ -852,7 +852,7 @@ void Physics::Impl::syncTransforms() {
     }
   }
   --dispatchDepth;
-  if (!exits.empty()) flushExits();
+  flushExits();
   syncStructure();
 
   for (auto& up : colliders) {
@@ -883,6 +883,7 @@ void Physics::Impl::syncTransforms() {
     const quat inv = glm::conjugate(br);
     bool moved = false;
     for (ColliderRec* r : b->parts) {
+      if (!r->live) continue;  // dropped at the next structure pass
       vec3 p;
       quat q;
       partPose(*r, bo, bp, inv, p, q);
@@ -1057,6 +1058,7 @@ void Physics::Impl::collectPairs() {
 }
 
 void Physics::Impl::diffAndDispatch() {
+  compactPrev();
   next.clear();
   size_t i = 0, j = 0;
   while (i < cur.size() || j < prev.size()) {
@@ -1126,13 +1128,12 @@ void Physics::Impl::endPairsOf(ColliderRec* r) {
     any = true;
     if (p.trigger && p.delivered) exits.push_back(p);
   }
-  if (dispatchDepth == 0) {
-    if (!exits.empty()) flushExits();
-    if (any) compactPrev();
-  }
+  if (any) flushExits();
 }
 
 void Physics::Impl::flushExits() {
+  // Inside a dispatch the running loop delivers them.
+  if (dispatchDepth > 0) return;
   ++dispatchDepth;
   for (size_t x = 0; x < exits.size();) {
     const Pair p = exits[x++];
@@ -1339,7 +1340,7 @@ void Rigidbody::onDisable() {
 }
 
 void Rigidbody::addForce(const vec3& f, ForceMode mode) {
-  if (isKinematic || !alive()) return;
+  if (isKinematic || !isActiveAndEnabled()) return;
   switch (mode) {
     case ForceMode::Force: pending_.force += f; break;
     case ForceMode::Acceleration: pending_.accel += f; break;
@@ -1350,7 +1351,7 @@ void Rigidbody::addForce(const vec3& f, ForceMode mode) {
 }
 
 void Rigidbody::addTorque(const vec3& t, ForceMode mode) {
-  if (isKinematic || !alive()) return;
+  if (isKinematic || !isActiveAndEnabled()) return;
   switch (mode) {
     case ForceMode::Force: pending_.torque += t; break;
     case ForceMode::Acceleration: pending_.angAccel += t; break;
@@ -1362,7 +1363,7 @@ void Rigidbody::addTorque(const vec3& t, ForceMode mode) {
 
 void Rigidbody::addExplosionForce(float force, const vec3& centre, float radius,
                                   float upwardsModifier, ForceMode mode) {
-  if (isKinematic || !alive()) return;
+  if (isKinematic || !isActiveAndEnabled()) return;
   const vec3 c = worldCenterOfMass();
   const float dist = glm::length(c - centre);
   if (radius > 0 && dist > radius) return;

@@ -168,6 +168,18 @@ TEST(TriggerEvents, DestroyingFromInsideAHandlerIsSafe) {
   s.steps(2);
   EXPECT_EQ(s.phys.stats().colliders, 1u);
   EXPECT_EQ(s.phys.stats().touchingPairs, 0u);
+  // A handler that switches the other side off and queries the world in between.
+  Object* gate = s.trigger("gate", {10, 0, 0}, vec3(2));
+  s.record(gate, "gate")->onEnter = [&](Recorder&, Collider& other) {
+    other.setEnabled(false);
+    s.phys.syncTransforms();
+    EXPECT_FALSE(s.phys.raycast(Ray{{10, 5, 0}, {0, -1, 0}}));
+  };
+  s.record(ball(s, "m4", {10, 0, 0}), "m4");
+  s.steps(1);
+  EXPECT_EQ(s.takeLog(), (Log{"gate:enter:m4", "gate:exit:m4", "m4:exit:gate"}));
+  s.steps(2);
+  EXPECT_EQ(s.takeLog(), Log{});
 }
 
 TEST(CollisionEvents, EnterOnceWithTheContactPoint) {

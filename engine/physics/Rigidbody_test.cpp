@@ -231,10 +231,15 @@ TEST(Rigidbody, RemovingTheBodyLeavesAStaticCollider) {
 TEST(Rigidbody, SleepsAtRestAndWakesWhenPushed) {
   Scene s;
   s.box("floor", {0, -0.5f, 0}, vec3(10, 1, 10));
+  Object* zone = s.trigger("zone", {0, 1, 0}, vec3(3));
+  Recorder* zr = s.record(zone, "zone");
   Object* o = s.box("b", {0, 0.5f, 0});
   Rigidbody* rb = s.body(o);
   s.steps(200);
   EXPECT_TRUE(rb->isSleeping());
+  // Asleep inside a trigger is still inside it.
+  EXPECT_EQ(s.takeLog(), std::vector<std::string>{"zone:enter:b"});
+  EXPECT_EQ(zr->stays["b"], 199);
   rb->addForce({0, 5, 0}, ForceMode::VelocityChange);
   s.steps(1);
   EXPECT_FALSE(rb->isSleeping());
