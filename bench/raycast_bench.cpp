@@ -1,9 +1,9 @@
 // Physics costs that matter per frame: camera rays against a street of colliders, a burst of
 // debris after an explosion, and a row of triggers with things passing through them.
 // Every benchmark also counts heap allocations (ours and Bullet's) in the timed loop.
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -88,8 +88,8 @@ void BM_RaycastCameraRays(benchmark::State& state) {
     for (const vec2& p : pixels) hits += s.phys.raycastFromCamera(*s.cam, p).has_value();
   }
   const double rays = static_cast<double>(state.iterations()) * kRays;
-  state.counters["ray"] = benchmark::Counter(rays, benchmark::Counter::kIsRate |
-                                                       benchmark::Counter::kInvert);
+  state.counters["ray"] =
+      benchmark::Counter(rays, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["hit%"] = 100.0 * static_cast<double>(hits) / rays;
   state.counters["allocs/ray"] = static_cast<double>(gAllocs.load() - before) / rays;
 }

@@ -3,11 +3,10 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-#include <LinearMath/btConvexHullComputer.h>
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
-#include <spdlog/spdlog.h>
 
 #include "engine/physics/PhysicsImpl.h"
 
@@ -46,108 +45,6 @@ void installHooks() {
     return true;
   }();
   (void)done;
-}
-
-// Trigger pairs only need to know whether they overlap, not how deep: a plain GJK distance is a
-// fraction of the cost of Bullet's usual penetration solve, which matters with many things
-// standing inside large triggers every step.
-class TriggerOverlapAlgorithm : public btCollisionAlgorithm {
- public:
-  TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                          const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1)
-      : btCollisionAlgorithm(ci), manifold_(ci.m_manifold) {
-    if (!manifold_) {
-      manifold_ = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
-      own_ = true;
-    }
-  }
-  ~TriggerOverlapAlgorithm() override {
-    if (own_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-  }
-
-  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                        const btDispatcherInfo&, btManifoldResult* out) override {
-    out->setPersistentManifold(manifold_);
-    if (own_) manifold_->clearManifold();
-    const auto* s0 = static_cast<const btConvexShape*>(w0->getCollisionShape());
-    const auto* s1 = static_cast<const btConvexShape*>(w1->getCollisionShape());
-    const btTransform& t0 = w0->getWorldTransform();
-    const btTransform& t1 = w1->getWorldTransform();
-    btVector3 guess = t1.getOrigin() - t0.getOrigin();
-    if (guess.length2() < SIMD_EPSILON) guess.setValue(1, 0, 0);
-    btGjkEpaSolver2::sResults r;
-    // Distance works on the shapes without their margins.
-    const bool apart = btGjkEpaSolver2::Distance(s0, t0, s1, t1, guess, r);
-    const btScalar gap = apart ? r.distance - s0->getMargin() - s1->getMargin() : btScalar(-1e-3);
-    if (gap > 0) return;
-    const btVector3 n = apart && r.distance > SIMD_EPSILON ? -r.normal : btVector3(0, 1, 0);
-    const btVector3 at = apart ? r.witnesses[1] : t1.getOrigin();
-    out->addContactPoint(n, at, std::min(gap, btScalar(0)));
-  }
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
-    return 1;
-  }
-  void getAllContactManifolds(btManifoldArray& arr) override {
-    if (own_ && manifold_) arr.push_back(manifold_);
-  }
-
- private:
-  btPersistentManifold* manifold_;
-  bool own_ = false;
-};
-
-// Picks the overlap-only algorithm when a trigger is involved, Bullet's own otherwise.
-struct TriggerAwareCreateFunc : btCollisionAlgorithmCreateFunc {
-  btCollisionAlgorithmCreateFunc* solid;
-  explicit TriggerAwareCreateFunc(btCollisionAlgorithmCreateFunc* f) : solid(f) {}
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                 const btCollisionObjectWrapper* w0,
-                                                 const btCollisionObjectWrapper* w1) override {
-    if (w0->getCollisionObject()->hasContactResponse() &&
-        w1->getCollisionObject()->hasContactResponse())
-      return solid->CreateCollisionAlgorithm(ci, w0, w1);
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
-    return new (mem) TriggerOverlapAlgorithm(ci, w0, w1);
-  }
-};
-
-constexpr float kPi = 3.14159265358979f;
-
-ShapeKey keyOf(const Collider& c) {
-  ShapeKey k;
-  k.type = c.shape();
-  const vec3 s = glm::abs(c.object()->lossyScale());
-  switch (k.type) {
-    case ColliderShape::Box:
-      k.dims = glm::abs(static_cast<const BoxCollider&>(c).size) * s;
-      break;
-    case ColliderShape::Sphere:
-      k.dims = vec3(std::abs(static_cast<const SphereCollider&>(c).radius) *
-                        std::max(s.x, std::max(s.y, s.z)),
-                    0, 0);
-      break;
-    case ColliderShape::Capsule: {
-      const auto& cc = static_cast<const CapsuleCollider&>(c);
-      const int axis = std::clamp(cc.direction, 0, 2);
-      const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-      k.dims = vec3(std::abs(cc.radius) * across, std::abs(cc.height) * s[axis],
-                    static_cast<float>(axis));
-      break;
-    }
-    case ColliderShape::Mesh: {
-      const auto& mc = static_cast<const MeshCollider&>(c);
-      k.dims = s;
-      k.mesh = mc.mesh.get();
-      k.convex = mc.convex;
-      break;
-    }
-  }
-  return k;
-}
-
-bool isConcave(const Collider& c) {
-  return c.shape() == ColliderShape::Mesh && !static_cast<const MeshCollider&>(c).convex;
 }
 
 template <class F>
@@ -214,14 +111,7 @@ Physics::Impl::Impl(World& w)
   dyn.setGravity(gravity);
   dyn.setForceUpdateAllAabbs(false);
   dyn.getPairCache()->setOverlapFilterCallback(&filter);
-  const int convex[] = {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
-                        CONVEX_HULL_SHAPE_PROXYTYPE};
-  for (int t0 : convex)
-    for (int t1 : convex) {
-      createFuncs.push_back(
-          std::make_unique<TriggerAwareCreateFunc>(config.getCollisionAlgorithmCreateFunc(t0, t1)));
-      dispatcher.registerCollisionCreateFunc(t0, t1, createFuncs.back().get());
-    }
+  installTriggerAlgorithms();
   colliders.reserve(256);
   bodies.reserve(64);
   bodyOrder.reserve(64);
@@ -368,122 +258,6 @@ void Physics::componentDestroyed(Component& comp) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Shapes
-
-bool Physics::Impl::buildShape(ColliderRec& r, const ShapeKey& k) {
-  auto sd = std::make_unique<ShapeData>();
-  switch (k.type) {
-    case ColliderShape::Box: {
-      const vec3 half = glm::max(k.dims * 0.5f, vec3(1e-4f));
-      auto box = std::make_unique<btBoxShape>(toBt(half));
-      const float minHalf = std::min(half.x, std::min(half.y, half.z));
-      box->setMargin(std::min(btScalar(0.04), btScalar(minHalf * 0.5f)));
-      sd->volume = k.dims.x * k.dims.y * k.dims.z;
-      sd->minHalfExtent = minHalf;
-      sd->shape = std::move(box);
-      break;
-    }
-    case ColliderShape::Sphere: {
-      const float rad = std::max(k.dims.x, 1e-4f);
-      sd->shape = std::make_unique<btSphereShape>(rad);
-      sd->volume = 4.0f / 3.0f * kPi * rad * rad * rad;
-      sd->minHalfExtent = rad;
-      break;
-    }
-    case ColliderShape::Capsule: {
-      const float rad = std::max(k.dims.x, 1e-4f);
-      const float cyl = std::max(0.0f, k.dims.y - 2 * rad);
-      const int axis = static_cast<int>(k.dims.z);
-      if (axis == 0)
-        sd->shape = std::make_unique<btCapsuleShapeX>(rad, cyl);
-      else if (axis == 2)
-        sd->shape = std::make_unique<btCapsuleShapeZ>(rad, cyl);
-      else
-        sd->shape = std::make_unique<btCapsuleShape>(rad, cyl);
-      sd->volume = kPi * rad * rad * cyl + 4.0f / 3.0f * kPi * rad * rad * rad;
-      sd->minHalfExtent = rad;
-      break;
-    }
-    case ColliderShape::Mesh: {
-      const auto* mesh = static_cast<const CollisionMesh*>(k.mesh);
-      if (!mesh || mesh->positions.empty()) break;
-      vec3 lo(1e30f), hi(-1e30f);
-      for (const vec3& p : mesh->positions) {
-        lo = glm::min(lo, p * k.dims);
-        hi = glm::max(hi, p * k.dims);
-      }
-      const vec3 ext = hi - lo;
-      sd->volume = ext.x * ext.y * ext.z;
-      sd->minHalfExtent = 0.5f * std::min(ext.x, std::min(ext.y, ext.z));
-      if (k.convex) {
-        // Bullet rounds a hull by its margin; shrink the hull by as much so the surface stays
-        // where the points are.
-        std::vector<float> pts;
-        pts.reserve(mesh->positions.size() * 3);
-        for (const vec3& p : mesh->positions) {
-          pts.push_back(p.x * k.dims.x);
-          pts.push_back(p.y * k.dims.y);
-          pts.push_back(p.z * k.dims.z);
-        }
-        const float margin = std::min(0.04f, 0.2f * std::max(sd->minHalfExtent, 1e-4f));
-        btConvexHullComputer hc;
-        const btScalar shrunk = hc.compute(pts.data(), 3 * sizeof(float),
-                                           static_cast<int>(mesh->positions.size()), margin, 0.5f);
-        auto hull = std::make_unique<btConvexHullShape>();
-        if (hc.vertices.size() > 0) {
-          for (int i = 0; i < hc.vertices.size(); ++i) hull->addPoint(hc.vertices[i], false);
-          hull->setMargin(std::max(btScalar(0), shrunk));
-        } else {
-          for (const vec3& p : mesh->positions) hull->addPoint(toBt(p * k.dims), false);
-          hull->setMargin(0.001f);
-        }
-        hull->recalcLocalAabb();
-        sd->shape = std::move(hull);
-      } else {
-        const size_t nv = mesh->positions.size();
-        sd->verts.reserve(nv * 3);
-        for (const vec3& p : mesh->positions) {
-          const vec3 q = p * k.dims;
-          sd->verts.push_back(q.x);
-          sd->verts.push_back(q.y);
-          sd->verts.push_back(q.z);
-        }
-        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-          const uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
-          if (a >= nv || b >= nv || c >= nv) continue;
-          sd->tris.push_back(static_cast<int>(a));
-          sd->tris.push_back(static_cast<int>(b));
-          sd->tris.push_back(static_cast<int>(c));
-        }
-        if (sd->tris.empty()) break;
-        btIndexedMesh im;
-        im.m_numTriangles = static_cast<int>(sd->tris.size() / 3);
-        im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(sd->tris.data());
-        im.m_triangleIndexStride = 3 * sizeof(int);
-        im.m_numVertices = static_cast<int>(nv);
-        im.m_vertexBase = reinterpret_cast<const unsigned char*>(sd->verts.data());
-        im.m_vertexStride = 3 * sizeof(btScalar);
-        im.m_indexType = PHY_INTEGER;
-        im.m_vertexType = PHY_FLOAT;
-        sd->meshArray = std::make_unique<btTriangleIndexVertexArray>();
-        sd->meshArray->addIndexedMesh(im, PHY_INTEGER);
-        sd->shape = std::make_unique<btBvhTriangleMeshShape>(sd->meshArray.get(), true);
-      }
-      break;
-    }
-  }
-  if (!sd->shape) {
-    if (r.collider)
-      spdlog::warn("collider on '{}' has no usable shape", r.collider->object()->name);
-    r.shape.reset();
-    return false;
-  }
-  sd->shape->setUserPointer(&r);
-  r.shape = std::move(sd);
-  return true;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Structure: who belongs to which body, and what Bullet holds
 
 void Physics::Impl::detach(ColliderRec& r) {
@@ -506,7 +280,7 @@ void Physics::Impl::resolve(ColliderRec& r) {
   Object* o = c.object();
   r.trigger = c.isTrigger;
   r.layer = o->layer;
-  const ShapeKey k = keyOf(c);
+  const ShapeKey k = shapeKeyOf(c);
   if (!r.shape || !(k == r.key)) {
     if (r.shape) graveyard.push_back(std::move(r.shape));
     buildShape(r, k);
@@ -526,7 +300,7 @@ void Physics::Impl::resolve(ColliderRec& r) {
   r.posed = false;
   if (!r.shape) return;
   r.body = body;
-  if (body && !r.trigger && !isConcave(c)) {
+  if (body && !r.trigger && !isConcaveMesh(c)) {
     r.part = static_cast<int>(body->parts.size());
     body->parts.push_back(&r);
     body->dirty = true;
@@ -830,7 +604,7 @@ void Physics::Impl::syncTransforms() {
       structureDirty = true;
       continue;
     }
-    if (!chainValid(*r) || c.isTrigger != r->trigger || !(keyOf(c) == r->key)) {
+    if (!chainValid(*r) || c.isTrigger != r->trigger || !(shapeKeyOf(c) == r->key)) {
       r->needsResolve = true;
       structureDirty = true;
       continue;
@@ -1239,9 +1013,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     RaycastHit h;
     h.distance = rr.m_hitFraction * length;
     h.point = from + dir * h.distance;
-    btVector3 nrm = normalInWorld ? rr.m_hitNormalLocal
-                                  : rr.m_collisionObject->getWorldTransform().getBasis() *
-                                        rr.m_hitNormalLocal;
+    btVector3 nrm =
+        normalInWorld ? rr.m_hitNormalLocal
+                      : rr.m_collisionObject->getWorldTransform().getBasis() * rr.m_hitNormalLocal;
     if (nrm.length2() > 0) nrm.normalize();
     h.normal = toGlm(nrm);
     h.collider = r->collider;
@@ -1305,89 +1079,5 @@ size_t Physics::raycastAll(const Ray& ray, std::vector<RaycastHit>& out, float m
             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out.size();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Component side
-
-void Collider::onEnable() {
-  enabledField_ = true;
-  world().system<Physics>().impl_->addCollider(*this);
-}
-
-void Collider::onDisable() {
-  enabledField_ = enabled();
-  if (Physics* p = world().findSystem<Physics>()) p->impl_->removeCollider(*this);
-}
-
-Rigidbody* Collider::attachedRigidbody() const {
-  if (const ColliderRec* r = rec_.p; r && !r->needsResolve)
-    return r->body && r->body->live ? r->body->rb : nullptr;
-  return object() ? object()->getInParent<Rigidbody>() : nullptr;
-}
-
-void Collider::describe(Describer& d) {
-  d.field("enabled", enabledField_);
-  d.field("isTrigger", isTrigger);
-  d.field("center", center);
-  d.field("friction", material.friction);
-  d.field("bounciness", material.bounciness);
-}
-
-void Rigidbody::onEnable() { world().system<Physics>().impl_->addBody(*this); }
-
-void Rigidbody::onDisable() {
-  if (Physics* p = world().findSystem<Physics>()) p->impl_->removeBody(*this);
-}
-
-void Rigidbody::addForce(const vec3& f, ForceMode mode) {
-  if (isKinematic || !isActiveAndEnabled()) return;
-  switch (mode) {
-    case ForceMode::Force: pending_.force += f; break;
-    case ForceMode::Acceleration: pending_.accel += f; break;
-    case ForceMode::Impulse: pending_.impulse += f; break;
-    case ForceMode::VelocityChange: pending_.dv += f; break;
-  }
-  pending_.any = true;
-}
-
-void Rigidbody::addTorque(const vec3& t, ForceMode mode) {
-  if (isKinematic || !isActiveAndEnabled()) return;
-  switch (mode) {
-    case ForceMode::Force: pending_.torque += t; break;
-    case ForceMode::Acceleration: pending_.angAccel += t; break;
-    case ForceMode::Impulse: pending_.angImpulse += t; break;
-    case ForceMode::VelocityChange: pending_.dw += t; break;
-  }
-  pending_.any = true;
-}
-
-void Rigidbody::addExplosionForce(float force, const vec3& centre, float radius,
-                                  float upwardsModifier, ForceMode mode) {
-  if (isKinematic || !isActiveAndEnabled()) return;
-  const vec3 c = worldCenterOfMass();
-  const float dist = glm::length(c - centre);
-  if (radius > 0 && dist > radius) return;
-  const float falloff = radius > 0 ? 1.0f - dist / radius : 1.0f;
-  vec3 dir = c - (centre - vec3(0, upwardsModifier, 0));
-  const float len = glm::length(dir);
-  dir = len > 1e-6f ? dir / len : vec3(0, 1, 0);
-  addForce(dir * (force * falloff), mode);
-}
-
-vec3 Rigidbody::worldCenterOfMass() const {
-  const Object* o = object();
-  if (!o) return vec3(0);
-  const BodyRec* b = rec_.p;
-  const vec3 com = b && b->body ? b->com : vec3(0);
-  return o->position() + o->rotation() * com;
-}
-
-bool Rigidbody::isSleeping() const {
-  const BodyRec* b = rec_.p;
-  return b && b->inWorld && !b->kinematic && b->body->getActivationState() == ISLAND_SLEEPING;
-}
-
-void Rigidbody::sleep() { sleepRequest_ = SleepRequest::Sleep; }
-void Rigidbody::wakeUp() { sleepRequest_ = SleepRequest::Wake; }
 
 }  // namespace eng

@@ -51,7 +51,7 @@ TEST(TriggerEvents, EnterStayExitFollowTheOverlap) {
 }
 
 TEST(TriggerEvents, ExitArrivesWhenASideGoesAway) {
-  using Act = std::function<void(Scene&, Object* mover, Object* zone)>;
+  using Act = std::function<void(Scene&, Object * mover, Object * zone)>;
   const struct {
     const char* name;
     Act end;
@@ -59,34 +59,54 @@ TEST(TriggerEvents, ExitArrivesWhenASideGoesAway) {
     bool afterStep;  // the exit comes with the next step rather than at once
     Act restore;     // brings it back: enter again at the next step
   } cases[] = {
-      {"mover hidden", [](Scene&, Object* m, Object*) { m->setActive(false); },
-       {"zone:exit:mover"}, false, [](Scene&, Object* m, Object*) { m->setActive(true); }},
-      {"mover destroyed", [](Scene& s, Object* m, Object*) { s.w.destroy(m); },
-       {"zone:exit:mover"}, false, nullptr},
+      {"mover hidden",
+       [](Scene&, Object* m, Object*) { m->setActive(false); },
+       {"zone:exit:mover"},
+       false,
+       [](Scene&, Object* m, Object*) { m->setActive(true); }},
+      {"mover destroyed",
+       [](Scene& s, Object* m, Object*) { s.w.destroy(m); },
+       {"zone:exit:mover"},
+       false,
+       nullptr},
       {"mover collider disabled",
        [](Scene&, Object* m, Object*) { m->get<SphereCollider>()->setEnabled(false); },
-       {"zone:exit:mover", "mover:exit:zone"}, false,
+       {"zone:exit:mover", "mover:exit:zone"},
+       false,
        [](Scene&, Object* m, Object*) { m->get<SphereCollider>()->setEnabled(true); }},
       {"mover collider destroyed",
        [](Scene& s, Object* m, Object*) { s.w.destroy(m->get<SphereCollider>()); },
-       {"zone:exit:mover", "mover:exit:zone"}, false, nullptr},
+       {"zone:exit:mover", "mover:exit:zone"},
+       false,
+       nullptr},
       {"mover parent hidden",
        [](Scene& s, Object* m, Object*) {
          Object* holder = s.w.create("holder");
          m->setParent(holder);
          holder->setActive(false);
        },
-       {"zone:exit:mover"}, false, nullptr},
-      {"mover loses its body", [](Scene& s, Object* m, Object*) { s.w.destroy(m->get<Rigidbody>()); },
-       {"zone:exit:mover", "mover:exit:zone"}, true,
+       {"zone:exit:mover"},
+       false,
+       nullptr},
+      {"mover loses its body",
+       [](Scene& s, Object* m, Object*) { s.w.destroy(m->get<Rigidbody>()); },
+       {"zone:exit:mover", "mover:exit:zone"},
+       true,
        [](Scene& s, Object* m, Object*) { s.body(m, true); }},
-      {"zone hidden", [](Scene&, Object*, Object* z) { z->setActive(false); },
-       {"mover:exit:zone"}, false, [](Scene&, Object*, Object* z) { z->setActive(true); }},
-      {"zone destroyed", [](Scene& s, Object*, Object* z) { s.w.destroy(z); },
-       {"mover:exit:zone"}, false, nullptr},
+      {"zone hidden",
+       [](Scene&, Object*, Object* z) { z->setActive(false); },
+       {"mover:exit:zone"},
+       false,
+       [](Scene&, Object*, Object* z) { z->setActive(true); }},
+      {"zone destroyed",
+       [](Scene& s, Object*, Object* z) { s.w.destroy(z); },
+       {"mover:exit:zone"},
+       false,
+       nullptr},
       {"zone stops being a trigger",
        [](Scene&, Object*, Object* z) { z->get<BoxCollider>()->isTrigger = false; },
-       {"zone:exit:mover", "mover:exit:zone"}, true,
+       {"zone:exit:mover", "mover:exit:zone"},
+       true,
        [](Scene&, Object*, Object* z) { z->get<BoxCollider>()->isTrigger = true; }},
   };
   for (auto& c : cases) {
@@ -217,8 +237,8 @@ TEST(CollisionEvents, NeedADynamicBody) {
   const struct {
     Kind a, b;
     bool hit;
-  } cases[] = {{Static, Static, false},   {Static, Kinematic, false}, {Kinematic, Kinematic, false},
-               {Static, Dynamic, true},   {Kinematic, Dynamic, true}, {Dynamic, Dynamic, true}};
+  } cases[] = {{Static, Static, false}, {Static, Kinematic, false}, {Kinematic, Kinematic, false},
+               {Static, Dynamic, true}, {Kinematic, Dynamic, true}, {Dynamic, Dynamic, true}};
   for (auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << "-" << c.b);
     Scene s;
@@ -249,7 +269,7 @@ TEST(Layers, IgnoredPairsNeverMeet) {
   const struct {
     int floor, crate;
     bool falls;
-  } cases[] = {{15, 14, true}, {14, 15, true}, {10, 17, true}, {17, 10, true},
+  } cases[] = {{15, 14, true},  {14, 15, true},  {10, 17, true}, {17, 10, true},
                {14, 14, false}, {15, 10, false}, {0, 0, false}};
   for (auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.floor << "/" << c.crate);
@@ -289,9 +309,11 @@ TEST(Layers, ChangesAtRunTimeApplyAtTheNextStep) {
     std::function<void(Resting&)> change;
   } cases[] = {
       {"floor hidden", [](Resting& r) { r.floor->setActive(false); }},
-      {"floor collider disabled", [](Resting& r) { r.floor->get<BoxCollider>()->setEnabled(false); }},
+      {"floor collider disabled",
+       [](Resting& r) { r.floor->get<BoxCollider>()->setEnabled(false); }},
       {"floor destroyed", [](Resting& r) { r.w.destroy(r.floor); }},
-      {"floor becomes a trigger", [](Resting& r) { r.floor->get<BoxCollider>()->isTrigger = true; }},
+      {"floor becomes a trigger",
+       [](Resting& r) { r.floor->get<BoxCollider>()->isTrigger = true; }},
       {"crate moves to an ignored layer",
        [](Resting& r) {
          r.phys.ignoreLayerCollision(3, 9);

@@ -1,9 +1,9 @@
 #pragma once
 // Inside of the physics service: what Bullet holds for each collider and body. Only the
 // physics sources include this.
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +41,11 @@ struct ShapeData {
 };
 
 struct BodyRec;
+
+// The shape a collider asks for at its current scale.
+ShapeKey shapeKeyOf(const Collider& c);
+// Non-convex meshes cannot be parts of a body's shape.
+bool isConcaveMesh(const Collider& c);
 
 struct ColliderRec {
   const Physics::Impl* owner = nullptr;
@@ -130,6 +135,7 @@ struct Physics::Impl {
   void resolve(ColliderRec& r);
   void detach(ColliderRec& r);
   bool buildShape(ColliderRec& r, const physics_detail::ShapeKey& key);
+  void installTriggerAlgorithms();
   void addStandalone(ColliderRec& r);
   void rebuildBody(BodyRec& b);
   void applySettings(BodyRec& b);

@@ -19,8 +19,11 @@ TEST(Raycast, ScreenPointHitsTheCubeTheCameraShowsThere) {
   const struct {
     const char* name;
     vec3 pos;
-  } cubes[] = {{"a", {0, 0, 4}},      {"b", {-1, 1, 8}},   {"c", {2, -1, 12}},
-               {"d", {2.5f, 1.5f, 3}}, {"e", {-1.5f, -2, 14}}};
+  } cubes[] = {{"a", {0, 0, 4}},
+               {"b", {-1, 1, 8}},
+               {"c", {2, -1, 12}},
+               {"d", {2.5f, 1.5f, 3}},
+               {"e", {-1.5f, -2, 14}}};
   for (auto& c : cubes) s.box(c.name, c.pos, vec3(0.8f));
   for (auto& c : cubes) {
     SCOPED_TRACE(c.name);
@@ -123,8 +126,7 @@ TEST(Raycast, EveryShapeWithItsCentreScaleAndRotation) {
          o->setLocalScale(3);
        },
        8.5f},
-      {"box centre",
-       [](Object* o) { o->add<BoxCollider>()->center = vec3(0, 0, -1); }, 8.5f},
+      {"box centre", [](Object* o) { o->add<BoxCollider>()->center = vec3(0, 0, -1); }, 8.5f},
       {"turned box",
        [](Object* o) {
          o->add<BoxCollider>()->size = vec3(1, 1, 4);
@@ -145,8 +147,7 @@ TEST(Raycast, EveryShapeWithItsCentreScaleAndRotation) {
          c->direction = 2;
        },
        8.5f},
-      {"capsule along y",
-       [](Object* o) { o->add<CapsuleCollider>()->height = 3; }, 9.5f},
+      {"capsule along y", [](Object* o) { o->add<CapsuleCollider>()->height = 3; }, 9.5f},
       {"convex mesh",
        [](Object* o) {
          auto* m = o->add<MeshCollider>();

@@ -33,8 +33,8 @@ TEST(Rigidbody, ForceModesChangeVelocityOverOneStep) {
       {ForceMode::VelocityChange, {1, 2, 3}, 7, 0.02f, {1, 2, 3}},
   };
   for (auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " m=" << c.mass
-                                    << " step=" << c.step);
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.mode) << " m=" << c.mass << " step=" << c.step);
     Scene s;
     s.w.setFixedDeltaTime(c.step);
     Object* o = s.box("b", {0, 0, 0});
@@ -65,11 +65,32 @@ TEST(Rigidbody, ExplosionPushesAwayWithLinearFalloff) {
       {"half way", 400, {0, 0, 0}, 3, 0, {1.5f, 0, 0}, 1, false, {4, 0, 0}},
       {"quarter left, heavier", 800, {0, 0, 0}, 3, 0, {0, 0, -2.25f}, 2, false, {0, 0, -2}},
       {"at the centre goes straight up", 1600, {1, 1, 1}, 3, 0, {1, 1, 1}, 1, false, up * 32.0f},
-      {"from one unit below", 1000, {0, -1, 0}, 3, 0, {0, 0, 0}, 1, false,
+      {"from one unit below",
+       1000,
+       {0, -1, 0},
+       3,
+       0,
+       {0, 0, 0},
+       1,
+       false,
        up * (1000 * (2.0f / 3.0f) * 0.02f)},
-      {"lifted by the upward modifier", 1000, {0, 0, 0}, 3, 1, {2, 0, 0}, 1, false,
+      {"lifted by the upward modifier",
+       1000,
+       {0, 0, 0},
+       3,
+       1,
+       {2, 0, 0},
+       1,
+       false,
        glm::normalize(vec3(2, 1, 0)) * (1000 * (1.0f / 3.0f) * 0.02f)},
-      {"huge radius", 5000, {0, 0, 0}, 10000, 0, {3, 4, 0}, 2, false,
+      {"huge radius",
+       5000,
+       {0, 0, 0},
+       10000,
+       0,
+       {3, 4, 0},
+       2,
+       false,
        vec3(0.6f, 0.8f, 0) * (5000 * (1 - 5.0f / 10000) * 0.02f / 2)},
       {"out of reach", 400, {0, 0, 0}, 3, 0, {3.5f, 0, 0}, 1, false, {0, 0, 0}},
       {"kinematic", 400, {0, 0, 0}, 3, 0, {1, 0, 0}, 1, true, {0, 0, 0}},
