@@ -199,4 +199,28 @@ void BM_Triggers50(benchmark::State& state) {
 }
 BENCHMARK(BM_Triggers50)->Unit(benchmark::kMicrosecond);
 
+// Bookkeeping with nothing happening: 2000 static colliders and 100 resting kinematic bodies.
+void BM_IdleStep2000Colliders(benchmark::State& state) {
+  World w;
+  w.system<Physics>();
+  Random rng(3);
+  for (int i = 0; i < 2000; ++i) {
+    Object* o = w.create("static");
+    o->setPosition({rng.range(-200.0f, 200.0f), rng.range(0.0f, 20.0f), rng.range(0.0f, 600.0f)});
+    o->add<BoxCollider>()->size = vec3(rng.range(0.5f, 3.0f));
+  }
+  for (int i = 0; i < 100; ++i) {
+    Object* o = w.create("walker");
+    o->setPosition({rng.range(-4.0f, 4.0f), -50, rng.range(0.0f, 600.0f)});
+    o->add<CapsuleCollider>();
+    o->add<Rigidbody>()->isKinematic = true;
+  }
+  for (int i = 0; i < 10; ++i) w.frame(0.02f);
+  const long before = gAllocs.load();
+  for (auto _ : state) w.frame(0.02f);
+  state.counters["allocs/step"] =
+      static_cast<double>(gAllocs.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_IdleStep2000Colliders)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -116,6 +116,8 @@ Physics::Impl::Impl(World& w)
   bodies.reserve(64);
   bodyOrder.reserve(64);
   cur.reserve(256);
+  merged.reserve(256);
+  order.reserve(256);
   prev.reserve(256);
   next.reserve(256);
   exits.reserve(32);
@@ -298,6 +300,7 @@ void Physics::Impl::resolve(ColliderRec& r) {
   }
   r.needsResolve = false;
   r.posed = false;
+  r.moved = true;
   if (!r.shape) return;
   r.body = body;
   if (body && !r.trigger && !isConcaveMesh(c)) {
@@ -604,10 +607,23 @@ void Physics::Impl::syncTransforms() {
       structureDirty = true;
       continue;
     }
-    if (!chainValid(*r) || c.isTrigger != r->trigger || !(shapeKeyOf(c) == r->key)) {
+    if (!chainValid(*r) || c.isTrigger != r->trigger) {
       r->needsResolve = true;
       structureDirty = true;
       continue;
+    }
+    // Most colliders sit still: an unchanged world matrix and settings mean nothing to do.
+    const mat4& m = c.object()->localToWorld();
+    const RawParams raw = rawParamsOf(c);
+    if (!(m == r->matrix) || !(raw == r->raw)) {
+      r->matrix = m;
+      r->raw = raw;
+      r->moved = true;
+      if (!(shapeKeyOf(c) == r->key)) {
+        r->needsResolve = true;
+        structureDirty = true;
+        continue;
+      }
     }
     if (r->part < 0 && r->inWorld &&
         (r->object->getFriction() != c.material.friction ||
@@ -631,7 +647,13 @@ void Physics::Impl::syncTransforms() {
 
   for (auto& up : colliders) {
     ColliderRec& r = *up;
-    if (r.live && r.inWorld) pushStandalonePose(r, false);
+    if (!r.live || !r.inWorld) continue;
+    if (r.moved) pushStandalonePose(r, false);
+    // A static shape that stayed put sleeps, so Bullet skips refitting it every step; pairs
+    // with it still run while the other side is awake, and a sleeping pair keeps its contacts.
+    const int want = r.moved ? ACTIVE_TAG : ISLAND_SLEEPING;
+    if (r.object->getActivationState() != want) r.object->forceActivationState(want);
+    r.moved = false;
   }
   for (BodyRec* b : bodyOrder) {
     if (!b->live || !b->inWorld) continue;
@@ -804,21 +826,24 @@ void Physics::Impl::collectPairs() {
       }
     }
   }
-  std::sort(cur.begin(), cur.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-  // Merge pairs reported by several manifolds.
-  size_t out = 0;
-  for (size_t i = 0; i < cur.size(); ++i) {
-    if (out > 0 && cur[out - 1].key == cur[i].key) {
-      Pair& d = cur[out - 1];
-      d.minDist = std::min(d.minDist, cur[i].minDist);
-      for (int k = 0; k < cur[i].contactCount && d.contactCount < 4; ++k)
-        d.contacts[static_cast<size_t>(d.contactCount++)] = cur[i].contacts[static_cast<size_t>(k)];
+  // Sort by key through a small index (pairs are big), merging pairs that several manifolds
+  // report.
+  order.clear();
+  for (size_t i = 0; i < cur.size(); ++i) order.emplace_back(cur[i].key, static_cast<uint32_t>(i));
+  std::sort(order.begin(), order.end());
+  merged.clear();
+  for (const auto& [key, i] : order) {
+    const Pair& src = cur[i];
+    if (!merged.empty() && merged.back().key == key) {
+      Pair& d = merged.back();
+      d.minDist = std::min(d.minDist, src.minDist);
+      for (int k = 0; k < src.contactCount && d.contactCount < 4; ++k)
+        d.contacts[static_cast<size_t>(d.contactCount++)] = src.contacts[static_cast<size_t>(k)];
       continue;
     }
-    if (out != i) cur[out] = cur[i];
-    ++out;
+    merged.push_back(src);
   }
-  cur.resize(out);
+  std::swap(cur, merged);
   for (Pair& e : cur) {
     e.ca = e.a->collider;
     e.cb = e.b->collider;

@@ -2,6 +2,7 @@
 // Inside of the physics service: what Bullet holds for each collider and body. Only the
 // physics sources include this.
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <cmath>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -42,6 +43,15 @@ struct ShapeData {
 
 struct BodyRec;
 
+// A collider's own settings as last seen, to notice edits cheaply.
+struct RawParams {
+  vec3 center{NAN};
+  vec3 dims{0};
+  const void* mesh = nullptr;
+  bool operator==(const RawParams&) const = default;
+};
+RawParams rawParamsOf(const Collider& c);
+
 // The shape a collider asks for at its current scale.
 ShapeKey shapeKeyOf(const Collider& c);
 // Non-convex meshes cannot be parts of a body's shape.
@@ -64,6 +74,10 @@ struct ColliderRec {
   std::unique_ptr<ShapeData> shape;
   std::unique_ptr<btCollisionObject> object;  // standalone only
   bool inWorld = false;
+  // The object's world matrix and the settings when last looked at.
+  mat4 matrix{NAN};
+  RawParams raw;
+  bool moved = true;
   // Last pose pushed: world pose when standalone, pose in the body's frame when a part.
   vec3 pos{0};
   quat rot{1, 0, 0, 0};
@@ -205,7 +219,8 @@ struct Physics::Impl {
   std::array<uint32_t, 32> collide;
   btVector3 gravity{0, -9.81f, 0};
 
-  std::vector<Pair> cur, prev, next, exits;
+  std::vector<Pair> cur, merged, prev, next, exits;
+  std::vector<std::pair<uint64_t, uint32_t>> order;
 };
 
 }  // namespace eng

@@ -117,6 +117,31 @@ ShapeKey shapeKeyOf(const Collider& c) {
   return k;
 }
 
+RawParams rawParamsOf(const Collider& c) {
+  RawParams p;
+  p.center = c.center;
+  switch (c.shape()) {
+    case ColliderShape::Box:
+      p.dims = static_cast<const BoxCollider&>(c).size;
+      break;
+    case ColliderShape::Sphere:
+      p.dims.x = static_cast<const SphereCollider&>(c).radius;
+      break;
+    case ColliderShape::Capsule: {
+      const auto& cc = static_cast<const CapsuleCollider&>(c);
+      p.dims = vec3(cc.radius, cc.height, static_cast<float>(cc.direction));
+      break;
+    }
+    case ColliderShape::Mesh: {
+      const auto& mc = static_cast<const MeshCollider&>(c);
+      p.mesh = mc.mesh.get();
+      p.dims.x = mc.convex ? 1.0f : 0.0f;
+      break;
+    }
+  }
+  return p;
+}
+
 bool isConcaveMesh(const Collider& c) {
   return c.shape() == ColliderShape::Mesh && !static_cast<const MeshCollider&>(c).convex;
 }

@@ -261,6 +261,19 @@ TEST(Rigidbody, SleepsAtRestAndWakesWhenPushed) {
   // Asleep inside a trigger is still inside it.
   EXPECT_EQ(s.takeLog(), std::vector<std::string>{"zone:enter:b"});
   EXPECT_EQ(zr->stays["b"], 199);
+  // A still trigger moved over the sleeper sees it come in, stay, and go.
+  Object* sweep = s.trigger("sweep", {5, 0.5f, 0});
+  Recorder* sr = s.record(sweep, "sweep");
+  s.steps(3);
+  sweep->setPosition({0.2f, 0.5f, 0});
+  s.steps(1);
+  EXPECT_EQ(s.takeLog(), std::vector<std::string>{"sweep:enter:b"});
+  s.steps(10);
+  EXPECT_TRUE(rb->isSleeping());
+  EXPECT_EQ(sr->stays["b"], 10);
+  sweep->setPosition({5, 0.5f, 0});
+  s.steps(1);
+  EXPECT_EQ(s.takeLog(), std::vector<std::string>{"sweep:exit:b"});
   rb->addForce({0, 5, 0}, ForceMode::VelocityChange);
   s.steps(1);
   EXPECT_FALSE(rb->isSleeping());
