@@ -151,6 +151,40 @@ void BM_Explosion500Boxes(benchmark::State& state) {
 }
 BENCHMARK(BM_Explosion500Boxes)->Unit(benchmark::kMicrosecond);
 
+// The spike: the one step right after 500 resting boxes are blown apart.
+void BM_Explosion500FirstStep(benchmark::State& state) {
+  World w;
+  w.system<Physics>();
+  Object* floor = w.create("floor");
+  floor->setPosition({0, -0.5f, 0});
+  floor->add<BoxCollider>()->size = vec3(60, 1, 60);
+  std::vector<Rigidbody*> boxes;
+  std::vector<vec3> home;
+  Random rng(7);
+  for (int i = 0; i < 500; ++i) {
+    Object* o = w.create("debris");
+    home.push_back({rng.range(-3.0f, 3.0f), 0.1f + 0.2f * static_cast<float>(i / 100),
+                    rng.range(-3.0f, 3.0f)});
+    o->setPosition(home.back());
+    o->add<BoxCollider>()->size = vec3(0.2f);
+    boxes.push_back(o->add<Rigidbody>());
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      boxes[i]->object()->setPosition(home[i]);
+      boxes[i]->object()->setRotation(quat(1, 0, 0, 0));
+      boxes[i]->setVelocity(vec3(0));
+      boxes[i]->setAngularVelocity(vec3(0));
+    }
+    for (int i = 0; i < 30; ++i) w.frame(0.02f);
+    for (Rigidbody* rb : boxes) rb->addExplosionForce(1600, {0, -0.5f, 0}, 5);
+    state.ResumeTiming();
+    w.frame(0.02f);
+  }
+}
+BENCHMARK(BM_Explosion500FirstStep)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
 class Counter : public ComponentT<Counter> {
  public:
   static constexpr const char* kTypeName = "Counter";

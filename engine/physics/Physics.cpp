@@ -329,7 +329,7 @@ void Physics::Impl::addStandalone(ColliderRec& r) {
   o.setFriction(r.collider->material.friction);
   o.setRestitution(r.collider->material.bounciness);
   pushStandalonePose(r, true);
-  dyn.addCollisionObject(&o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  dyn.addCollisionObject(&o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
   r.inWorld = true;
 }
 
@@ -366,6 +366,27 @@ void partPose(const ColliderRec& r, const Object* bo, const vec3& bp, const quat
 void Physics::Impl::refreshProxies(BodyRec& b) {
   for (ColliderRec* f : b.followers)
     if (f->inWorld) dyn.refreshBroadphaseProxy(f->object.get());
+}
+
+// Pairs are decided by our filter alone; the group bits only steer Bullet's sweeps for fast
+// bodies, which look for static and kinematic shapes (walls, targets) and not for each other, so
+// a burst of debris does not sweep against itself.
+void Physics::Impl::addBodyToWorld(BodyRec& b) {
+  // Fast small bodies (bullets) sweep instead of tunnelling; Bullet sweeps convex shapes only.
+  btRigidBody& body = *b.body;
+  if (!b.kinematic && b.single && body.getCollisionShape()->isConvex()) {
+    const float rad = b.parts[0]->shape->minHalfExtent;
+    body.setCcdMotionThreshold(rad);
+    body.setCcdSweptSphereRadius(rad * 0.8f);
+  } else {
+    body.setCcdMotionThreshold(0);
+  }
+  const int group =
+      b.kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
+  const int mask = b.kinematic
+                       ? btBroadphaseProxy::AllFilter
+                       : btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
+  dyn.addRigidBody(&body, group, mask);
 }
 
 void Physics::Impl::rebuildBody(BodyRec& b) {
@@ -450,15 +471,7 @@ void Physics::Impl::rebuildBody(BodyRec& b) {
   }
   b.body->setInterpolationLinearVelocity(b.body->getLinearVelocity());
   b.body->setInterpolationAngularVelocity(b.body->getAngularVelocity());
-  // Fast small bodies (bullets) sweep instead of tunnelling.
-  if (!b.kinematic && b.single && shape->isConvex()) {
-    const float rad = b.parts[0]->shape->minHalfExtent;
-    b.body->setCcdMotionThreshold(rad);
-    b.body->setCcdSweptSphereRadius(rad * 0.8f);
-  } else {
-    b.body->setCcdMotionThreshold(0);
-  }
-  dyn.addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  addBodyToWorld(b);
   b.inWorld = true;
   if (!b.kinematic) b.body->activate(true);
   refreshProxies(b);
@@ -519,14 +532,7 @@ void Physics::Impl::applySettings(BodyRec& b) {
   b.drag = rb.drag;
   b.angularDrag = rb.angularDrag;
   if (readd) {
-    if (!kin && b.single && body.getCollisionShape()->isConvex()) {
-      const float rad = b.parts[0]->shape->minHalfExtent;
-      body.setCcdMotionThreshold(rad);
-      body.setCcdSweptSphereRadius(rad * 0.8f);
-    } else {
-      body.setCcdMotionThreshold(0);
-    }
-    dyn.addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    addBodyToWorld(b);
     if (!kin) body.activate(true);
     refreshProxies(b);
   }

@@ -152,6 +152,7 @@ struct Physics::Impl {
   void installTriggerAlgorithms();
   void addStandalone(ColliderRec& r);
   void rebuildBody(BodyRec& b);
+  void addBodyToWorld(BodyRec& b);
   void applySettings(BodyRec& b);
   void pushStandalonePose(ColliderRec& r, bool force);
   void writeBack();

@@ -235,6 +235,27 @@ TEST(Rigidbody, ChildCollidersMakeOneBody) {
   EXPECT_LT(cart->position().y, 1.6f);  // still resting on the floor, perhaps tipped
 }
 
+// A bullet pushed by 8000 moves 3.2 m per step; it must still hit a thin wall or a standing
+// target rather than pass through between two steps.
+TEST(Rigidbody, FastBodiesDoNotTunnel) {
+  for (bool kinematicTarget : {false, true}) {
+    SCOPED_TRACE(kinematicTarget ? "kinematic target" : "static wall");
+    Scene s;
+    Object* wall = s.box("wall", {0, 0, 10}, vec3(4, 4, 0.2f));
+    if (kinematicTarget) s.body(wall, true);
+    Recorder* wr = s.record(wall, "wall");
+    Object* shot = s.w.create("shot");
+    shot->add<SphereCollider>()->radius = 0.05f;
+    Rigidbody* rb = s.body(shot, false, 1, false);
+    s.steps(1);
+    rb->addForce({0, 0, 8000});
+    s.steps(10);
+    ASSERT_EQ(wr->hits.size(), 1u);
+    EXPECT_EQ(wr->hits[0].object, shot);
+    EXPECT_LT(shot->position().z, 10.2f);
+  }
+}
+
 TEST(Rigidbody, RemovingTheBodyLeavesAStaticCollider) {
   Scene s;
   Object* o = s.box("b", {0, 10, 0});
