@@ -235,6 +235,41 @@ TEST(Rigidbody, ChildCollidersMakeOneBody) {
   EXPECT_LT(cart->position().y, 1.6f);  // still resting on the floor, perhaps tipped
 }
 
+TEST(Rigidbody, MaterialsSetBounceAndFriction) {
+  const struct {
+    const char* name;
+    PhysicsMaterial mat;
+    vec3 start, velocity;
+    std::function<void(Rigidbody&)> check;
+  } cases[] = {
+      {"dead drop", {0.6f, 0}, {0, 2, 0}, {0, 0, 0},
+       [](Rigidbody& rb) { EXPECT_LT(rb.object()->position().y, 0.6f); }},
+      {"bouncy ball", {0.6f, 0.9f}, {0, 2, 0}, {0, 0, 0},
+       [](Rigidbody& rb) { EXPECT_GT(rb.object()->position().y, 0.9f); }},
+      {"ice", {0, 0}, {0, 0.5f, 0}, {5, 0, 0},
+       [](Rigidbody& rb) { EXPECT_GT(rb.velocity().x, 4.5f); }},
+      {"rough", {0.5f, 0}, {0, 0.5f, 0}, {5, 0, 0},  // 0.5 g slows 5 m/s to rest in 1 s
+       [](Rigidbody& rb) { EXPECT_LT(std::abs(rb.velocity().x), 0.1f); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    Object* floor = s.box("floor", {0, -0.5f, 0}, vec3(100, 1, 100));
+    floor->get<BoxCollider>()->material = c.mat;
+    Object* o = s.w.create("thing");
+    o->setPosition(c.start);
+    // Balls for bouncing; boxes for sliding, since a ball would roll on.
+    Collider* col = c.velocity.x != 0 ? static_cast<Collider*>(o->add<BoxCollider>())
+                                      : static_cast<Collider*>(o->add<SphereCollider>());
+    col->material = c.mat;
+    Rigidbody* rb = s.body(o);
+    rb->setVelocity(c.velocity);
+    // A drop lands after 0.55 s, so 0.8 s shows the rebound; 1.4 s lets friction act.
+    s.steps(c.velocity.x != 0 ? 70 : 40);
+    c.check(*rb);
+  }
+}
+
 // A bullet pushed by 8000 moves 3.2 m per step; it must still hit a thin wall or a standing
 // target rather than pass through between two steps.
 TEST(Rigidbody, FastBodiesDoNotTunnel) {
