@@ -959,7 +959,7 @@ namespace {
 template <class F>
 void toComponents(Object* o, F&& f) {
   // An object being destroyed hears nothing, even while its components die one by one.
-  if (!o || !o->alive()) return;
+  if (!o || !o->alive() || o->destroyed()) return;
   // By index: a handler may add components.
   for (size_t i = 0; i < o->components().size(); ++i) {
     Component* c = o->components()[i].get();

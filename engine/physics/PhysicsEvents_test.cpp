@@ -332,3 +332,39 @@ TEST(Layers, ChangesAtRunTimeApplyAtTheNextStep) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Passenger : ComponentT<Passenger> {
+  static constexpr const char* kTypeName = "Passenger";
+};
+
+// Counts passengers inside by component, as a line of fire counts people in the way.
+struct Counter : ComponentT<Counter> {
+  static constexpr const char* kTypeName = "Counter";
+  int inside = 0;
+  void onTriggerEnter(Collider& c) override {
+    if (c.object()->get<Passenger>()) ++inside;
+  }
+  void onTriggerExit(Collider& c) override {
+    if (c.object()->get<Passenger>()) --inside;
+  }
+};
+
+TEST(TriggerEvents, ExitOnDestroyStillTellsWhatLeft) {
+  Scene s;
+  Object* zone = s.trigger("zone", {0, 0, 0}, vec3(2));
+  auto* counter = zone->add<Counter>();
+  Object* a = ball(s, "a", {0, 0, 0});
+  a->add<Passenger>();
+  Object* b = ball(s, "b", {0.5f, 0, 0});
+  b->add<Passenger>();
+  s.steps(1);
+  ASSERT_EQ(counter->inside, 2);
+  s.w.destroy(a);
+  EXPECT_EQ(counter->inside, 1);
+  b->setActive(false);
+  EXPECT_EQ(counter->inside, 0);
+}
+
+}  // namespace
