@@ -88,7 +88,7 @@ int Graph::memberIndex(const Object& o, std::string_view name, int hint) const {
 
 const Value* Graph::member(const Object& o, std::string_view name, int hint) const {
   int i = memberIndex(o, name, hint);
-  return i < 0 ? nullptr : &o.values[static_cast<size_t>(i)];
+  return i < 0 ? nullptr : &values[o.first + static_cast<uint32_t>(i)];
 }
 
 const Library* Graph::library(int32_t id) const {

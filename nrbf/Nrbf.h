@@ -171,8 +171,9 @@ struct Value {
 struct ArrayInfo {
   ArrayShape shape = ArrayShape::Single;
   TypeRef element;
-  std::vector<int32_t> lengths;      // one per dimension
-  std::vector<int32_t> lowerBounds;  // offset shapes only
+  uint32_t rank = 1;
+  uint32_t dims = 0;  // Graph::dimensions[dims…]: the lengths, then (offset shapes) the lower bounds
+  bool hasLowerBounds() const { return shape >= ArrayShape::SingleOffset; }
 };
 
 struct Object {
@@ -183,7 +184,9 @@ struct Object {
   uint32_t offset = 0;  // of the record in the stream
   uint32_t info = 0;    // Class: index into Graph::classes; Array: into Graph::arrays
   Text text;            // String
-  std::vector<Value> values;  // class members in member order, or array elements
+  // Graph::values[first…first+count): class members in member order, or array elements.
+  uint32_t first = 0;
+  uint32_t count = 0;
 };
 
 // A remoting MethodCall or MethodReturn record with its inline parts.
@@ -210,6 +213,8 @@ class Graph {
   int32_t headerId = 0;
   std::vector<uint8_t> bytes;  // the stream; Text refers into it
   std::vector<Object> objects;
+  std::vector<Value> values;        // of all objects, each object's in one run
+  std::vector<int32_t> dimensions;  // of all arrays
   std::vector<ClassInfo> classes;
   std::vector<ArrayInfo> arrays;
   std::vector<Library> libraries;
@@ -225,8 +230,18 @@ class Graph {
   const Object* deref(const Value& v) const {
     return v.kind == Value::Kind::Object ? &objects[v.object] : nullptr;
   }
+  std::span<const Value> valuesOf(const Object& o) const { return {values.data() + o.first, o.count}; }
   const ClassInfo& classOf(const Object& o) const { return classes[o.info]; }
   const ArrayInfo& arrayOf(const Object& o) const { return arrays[o.info]; }
+  std::span<const int32_t> lengths(const ArrayInfo& a) const { return {dimensions.data() + a.dims, a.rank}; }
+  std::span<const int32_t> lowerBounds(const ArrayInfo& a) const {
+    return a.hasLowerBounds() ? std::span<const int32_t>(dimensions.data() + a.dims + a.rank, a.rank)
+                              : std::span<const int32_t>();
+  }
+  // A one-dimensional array with lower bound 0 (what the ArraySingle… records hold).
+  bool isSingleArray(const Object& o) const {
+    return o.kind == Object::Kind::Array && arrays[o.info].shape == ArrayShape::Single && arrays[o.info].rank == 1;
+  }
   std::string_view className(const Object& o) const { return text(classes[o.info].name); }
   std::string_view string(const Object& o) const { return text(o.text); }
   // Index of the member named `name` in a class object, or -1. `hint` is tried first.

@@ -1,10 +1,11 @@
 #include "nrbf/Reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <new>
-#include <unordered_map>
+#include <map>
 
 #include "nrbf/Utf8.h"
 
@@ -57,10 +58,65 @@ std::string quoted(std::string_view s) {
   return out;
 }
 
+// Stream id -> index. Ids come from the input, so no hashing that input could degrade:
+// a few entries in place (the usual case), an ordered map beyond.
+class IdIndex {
+ public:
+  const uint32_t* find(int32_t id) const {
+    for (size_t i = 0; i < smallCount_; ++i)
+      if (small_[i].first == id) return &small_[i].second;
+    if (large_.empty()) return nullptr;
+    auto it = large_.find(id);
+    return it == large_.end() ? nullptr : &it->second;
+  }
+  bool insert(int32_t id, uint32_t value) {
+    if (find(id)) return false;
+    if (smallCount_ < small_.size()) {
+      small_[smallCount_++] = {id, value};
+    } else {
+      large_.emplace(id, value);
+    }
+    return true;
+  }
+
+ private:
+  std::array<std::pair<int32_t, uint32_t>, 16> small_{};
+  size_t smallCount_ = 0;
+  std::map<int32_t, uint32_t> large_;
+};
+
+// Buffers a read needs only while it runs, kept per thread so that reading allocates
+// little beyond the graph itself.
+struct Workspace {
+  std::vector<Value> scratch;
+  std::vector<uint32_t> table;  // id -> object index, when ids are dense
+  std::vector<uint32_t> edgeStart, edges;
+  std::vector<uint8_t> state;
+  std::vector<std::pair<uint32_t, uint32_t>> path;
+
+  void clear() {
+    scratch.clear();
+    table.clear();
+    edgeStart.clear();
+    edges.clear();
+    state.clear();
+    path.clear();
+  }
+  // After a huge input, give the memory back.
+  void trim() {
+    constexpr size_t keep = size_t{1} << 16;
+    auto shrink = [](auto& v) {
+      if (v.capacity() > keep) std::decay_t<decltype(v)>().swap(v);
+    };
+    shrink(scratch), shrink(table), shrink(edgeStart), shrink(edges), shrink(state), shrink(path);
+  }
+};
+
 class Parser {
  public:
-  Parser(const ReadOptions& options, Graph& graph)
-      : o_(options), g_(graph), d_(graph.bytes.data()), n_(graph.bytes.size()) {}
+  Parser(const ReadOptions& options, Graph& graph, Workspace& ws)
+      : o_(options), g_(graph), d_(graph.bytes.data()), n_(graph.bytes.size()), scratch_(ws.scratch),
+        table_(ws.table), ws_(ws) {}
 
   void run() {
     header();
@@ -72,12 +128,15 @@ class Parser {
 
  private:
   // An object whose member values or elements are still to be read.
+  // Its values collect on scratch_ from `base` and move to Graph::values when it is complete,
+  // so that every object's values are one run there.
   struct Frame {
     uint32_t object;
     uint32_t next;
     uint32_t count;
     uint32_t cls;     // class index, or kNoClass for an array
     TypeRef element;  // arrays
+    size_t base = 0;
   };
 
   [[noreturn]] void fail(size_t at, const std::string& what) { throw Error(at, what); }
@@ -257,7 +316,7 @@ class Parser {
     Library lib;
     lib.id = i32();
     lib.name = lps();
-    if (!libById_.emplace(lib.id, g_.libraries.size()).second)
+    if (!libById_.insert(lib.id, static_cast<uint32_t>(g_.libraries.size())))
       fail(at, "library id " + std::to_string(lib.id) + " used twice");
     g_.libraries.push_back(lib);
   }
@@ -271,10 +330,9 @@ class Parser {
       case RecordType::ClassWithId: {
         int32_t id = i32();
         int32_t metaId = i32();
-        auto it = metaById_.find(metaId);
-        if (it == metaById_.end())
-          fail(at, "ClassWithId refers to unknown metadata " + std::to_string(metaId));
-        return classObject(rt, id, it->second, at, hasFrame, frame);
+        const uint32_t* cls = metaById_.find(metaId);
+        if (!cls) fail(at, "ClassWithId refers to unknown metadata " + std::to_string(metaId));
+        return classObject(rt, id, *cls, at, hasFrame, frame);
       }
       case RecordType::SystemClassWithMembers:
       case RecordType::ClassWithMembers:
@@ -296,7 +354,8 @@ class Parser {
         uint32_t len = arrayLength(at);
         PrimitiveType p = primitiveCode(false);
         TypeRef elem{BinaryType::Primitive, p};
-        uint32_t idx = arrayObject(rt, id, at, ArrayShape::Single, elem, {static_cast<int32_t>(len)}, {});
+        g_.dimensions.push_back(static_cast<int32_t>(len));
+        uint32_t idx = arrayObject(rt, id, at, ArrayShape::Single, elem, 1);
         primitiveElements(idx, len, p, at);
         return idx;
       }
@@ -305,7 +364,8 @@ class Parser {
         int32_t id = i32();
         uint32_t len = arrayLength(at);
         TypeRef elem{rt == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object};
-        uint32_t idx = arrayObject(rt, id, at, ArrayShape::Single, elem, {static_cast<int32_t>(len)}, {});
+        g_.dimensions.push_back(static_cast<int32_t>(len));
+        uint32_t idx = arrayObject(rt, id, at, ArrayShape::Single, elem, 1);
         elementFrame(idx, len, elem, at, hasFrame, frame);
         return idx;
       }
@@ -352,13 +412,12 @@ class Parser {
     if (!system) {
       size_t libAt = pos_;
       ci.libraryId = i32();
-      if (!libById_.count(ci.libraryId))
+      if (!libById_.find(ci.libraryId))
         fail(libAt, "class " + quoted(g_.text(ci.name)) + " refers to unknown library " +
                         std::to_string(ci.libraryId));
     }
-    if (metaById_.count(id)) fail(at, "object id " + std::to_string(id) + " used twice");
     uint32_t cls = static_cast<uint32_t>(g_.classes.size());
-    metaById_.emplace(id, cls);
+    if (!metaById_.insert(id, cls)) fail(at, "object id " + std::to_string(id) + " used twice");
     g_.classes.push_back(std::move(ci));
     return cls;
   }
@@ -368,7 +427,6 @@ class Parser {
     countValues(at, count);
     uint32_t idx = newObject(Object::Kind::Class, rt, id, at);
     g_.objects[idx].info = cls;
-    g_.objects[idx].values.reserve(count);
     if (count > 0) {
       *hasFrame = true;
       *frame = Frame{idx, 0, count, cls, {}};
@@ -387,11 +445,13 @@ class Parser {
     return static_cast<uint32_t>(len);
   }
 
-  uint32_t arrayObject(RecordType rt, int32_t id, size_t at, ArrayShape shape, TypeRef elem,
-                       std::vector<int32_t> lengths, std::vector<int32_t> lowerBounds) {
+  // The array's dimensions are the last `rank` (or 2 × rank, with lower bounds) entries of
+  // Graph::dimensions.
+  uint32_t arrayObject(RecordType rt, int32_t id, size_t at, ArrayShape shape, TypeRef elem, uint32_t rank) {
     uint32_t idx = newObject(Object::Kind::Array, rt, id, at);
     g_.objects[idx].info = static_cast<uint32_t>(g_.arrays.size());
-    g_.arrays.push_back(ArrayInfo{shape, elem, std::move(lengths), std::move(lowerBounds)});
+    const uint32_t stored = shape >= ArrayShape::SingleOffset ? 2 * rank : rank;
+    g_.arrays.push_back(ArrayInfo{shape, elem, rank, static_cast<uint32_t>(g_.dimensions.size() - stored)});
     return idx;
   }
 
@@ -400,24 +460,28 @@ class Parser {
     if (uint64_t{len} * size > left())
       fail(at, "array of " + std::to_string(len) + " " + primitiveTypeName(p) +
                    " values cannot fit in the stream");
-    auto& vals = g_.objects[idx].values;
-    vals.resize(len);
+    // Complete at once: straight into the graph's values.
+    auto& vals = g_.values;
+    const size_t first = vals.size();
+    g_.objects[idx].first = static_cast<uint32_t>(first);
+    g_.objects[idx].count = len;
+    vals.resize(first + len);
     if (p == PrimitiveType::Int32 || p == PrimitiveType::Single || p == PrimitiveType::UInt32) {
       const uint8_t* s = d_ + pos_;
       for (uint32_t i = 0; i < len; ++i) {
         uint32_t x;
         std::memcpy(&x, s + 4 * size_t{i}, 4);
-        vals[i] = Value::primitive(p, x);
+        vals[first + i] = Value::primitive(p, x);
       }
       pos_ += 4 * size_t{len};
       return;
     }
-    for (uint32_t i = 0; i < len; ++i) vals[i] = Value::primitive(p, primitive(p));
+    for (uint32_t i = 0; i < len; ++i) vals[first + i] = Value::primitive(p, primitive(p));
   }
 
+  // Null runs let few bytes stand for many elements: nothing is reserved for `len`, the
+  // values grow as they are read.
   void elementFrame(uint32_t idx, uint32_t len, TypeRef elem, size_t, bool* hasFrame, Frame* frame) {
-    // Null runs let few bytes stand for many elements: reserve only what the bytes can hold.
-    g_.objects[idx].values.reserve(std::min<size_t>(len, left()));
     if (len > 0) {
       *hasFrame = true;
       *frame = Frame{idx, 0, len, kNoClass, elem};
@@ -435,28 +499,30 @@ class Parser {
     bool multi = shape == ArrayShape::Rectangular || shape == ArrayShape::RectangularOffset;
     if (rank < 1 || rank > 32 || (!multi && rank != 1))
       fail(rankAt, "bad array rank " + std::to_string(rank));
-    std::vector<int32_t> lengths(static_cast<size_t>(rank)), lower;
+    const size_t dims = g_.dimensions.size();
     uint64_t total = 1;
-    for (auto& l : lengths) {
+    for (int32_t k = 0; k < rank; ++k) {
       size_t lAt = pos_;
-      l = i32();
+      int32_t l = i32();
+      g_.dimensions.push_back(l);
       if (l < 0) fail(lAt, "negative array length " + std::to_string(l));
       total *= static_cast<uint64_t>(l);
       if (total > o_.limits.maxArrayLength)
         fail(lAt, "array of more than " + std::to_string(o_.limits.maxArrayLength) + " elements");
     }
     if (shape >= ArrayShape::SingleOffset) {
-      lower.resize(static_cast<size_t>(rank));
-      for (size_t k = 0; k < lower.size(); ++k) {
+      for (int32_t k = 0; k < rank; ++k) {
         size_t bAt = pos_;
-        lower[k] = i32();
-        if (int64_t{lower[k]} + lengths[k] - 1 > INT32_MAX) fail(bAt, "array bounds overflow");
+        int32_t lower = i32();
+        if (int64_t{lower} + g_.dimensions[dims + static_cast<size_t>(k)] - 1 > INT32_MAX)
+          fail(bAt, "array bounds overflow");
+        g_.dimensions.push_back(lower);
       }
     }
     TypeRef elem = typeInfo(binaryType());
     uint32_t len = static_cast<uint32_t>(total);
     countValues(at, len);
-    uint32_t idx = arrayObject(RecordType::BinaryArray, id, at, shape, elem, std::move(lengths), std::move(lower));
+    uint32_t idx = arrayObject(RecordType::BinaryArray, id, at, shape, elem, static_cast<uint32_t>(rank));
     if (elem.binary == BinaryType::Primitive)
       primitiveElements(idx, len, elem.primitive, at);
     else
@@ -520,6 +586,17 @@ class Parser {
     if (stack_.size() >= o_.limits.maxDepth)
       fail(at, "records nested more than " + std::to_string(o_.limits.maxDepth) + " deep");
     stack_.push_back(f);
+    stack_.back().base = scratch_.size();
+  }
+
+  void finishFrame() {
+    const Frame& f = stack_.back();
+    Object& o = g_.objects[f.object];
+    o.first = static_cast<uint32_t>(g_.values.size());
+    o.count = f.count;
+    g_.values.insert(g_.values.end(), scratch_.begin() + static_cast<std::ptrdiff_t>(f.base), scratch_.end());
+    scratch_.resize(f.base);
+    stack_.pop_back();
   }
 
   static bool acceptsInline(BinaryType slot, uint8_t record) {
@@ -576,15 +653,14 @@ class Parser {
 
       Frame& f = stack_.back();
       if (f.next == f.count) {
-        stack_.pop_back();
+        finishFrame();
         continue;
       }
       const bool inArray = f.cls == kNoClass;
       const TypeRef slot = inArray ? f.element : g_.classes[f.cls].members[f.next].type;
-      const uint32_t parent = f.object;
       if (slot.binary == BinaryType::Primitive) {
         // Only class members get here: primitive arrays are read in one go.
-        g_.objects[parent].values.push_back(Value::primitive(slot.primitive, primitive(slot.primitive)));
+        scratch_.push_back(Value::primitive(slot.primitive, primitive(slot.primitive)));
         ++f.next;
         continue;
       }
@@ -597,7 +673,7 @@ class Parser {
           library(at);
           continue;
         case RecordType::ObjectNull:
-          g_.objects[parent].values.push_back(Value::null());
+          scratch_.push_back(Value::null());
           ++f.next;
           continue;
         case RecordType::ObjectNullMultiple256:
@@ -606,15 +682,13 @@ class Parser {
           int64_t c = rt == RecordType::ObjectNullMultiple256 ? int64_t{u8()} : int64_t{i32()};
           if (c <= 0) fail(at, "null run of " + std::to_string(c));
           if (c > int64_t{f.count - f.next}) fail(at, "null run passes the end of the array");
-          auto& vals = g_.objects[parent].values;
-          vals.insert(vals.end(), static_cast<size_t>(c), Value::null());
+          scratch_.insert(scratch_.end(), static_cast<size_t>(c), Value::null());
           f.next += static_cast<uint32_t>(c);
           continue;
         }
         case RecordType::MemberReference: {
           int32_t id = i32();
-          g_.objects[parent].values.push_back(
-              Value{Value::Kind::Reference, PrimitiveType::None, static_cast<uint32_t>(id), at});
+          scratch_.push_back(Value{Value::Kind::Reference, PrimitiveType::None, static_cast<uint32_t>(id), at});
           ++f.next;
           continue;
         }
@@ -624,7 +698,7 @@ class Parser {
             fail(at, std::string("MemberPrimitiveTyped where a ") + binaryTypeName(slot.binary) +
                          " value was expected");
           PrimitiveType p = primitiveCode(false);
-          g_.objects[parent].values.push_back(Value::primitive(p, primitive(p)));
+          scratch_.push_back(Value::primitive(p, primitive(p)));
           ++f.next;
           continue;
         }
@@ -645,7 +719,7 @@ class Parser {
           bool hasFrame;
           Frame child;
           uint32_t idx = objectRecord(t, at, &hasFrame, &child);
-          g_.objects[parent].values.push_back(Value::objectIndex(idx));
+          scratch_.push_back(Value::objectIndex(idx));
           if (hasFrame) pushFrame(child, at);
           continue;
         }
@@ -661,70 +735,107 @@ class Parser {
     return &g_.objects[it->second];
   }
 
-  bool isSingleArray(const Object& o) const {
-    if (o.kind != Object::Kind::Array) return false;
-    const ArrayInfo& a = g_.arrays[o.info];
-    return a.shape == ArrayShape::Single && a.lengths.size() == 1;
-  }
-
   bool fits(const TypeRef& slot, const Object& o) const {
     switch (slot.binary) {
       case BinaryType::String:
         return o.kind == Object::Kind::String;
       case BinaryType::StringArray:
-        return isSingleArray(o) && g_.arrays[o.info].element.binary == BinaryType::String;
+        return g_.isSingleArray(o) && g_.arrays[o.info].element.binary == BinaryType::String;
       case BinaryType::ObjectArray:
-        return isSingleArray(o) && g_.arrays[o.info].element.binary == BinaryType::Object;
+        return g_.isSingleArray(o) && g_.arrays[o.info].element.binary == BinaryType::Object;
       case BinaryType::PrimitiveArray:
-        return isSingleArray(o) && g_.arrays[o.info].element.binary == BinaryType::Primitive &&
+        return g_.isSingleArray(o) && g_.arrays[o.info].element.binary == BinaryType::Primitive &&
                g_.arrays[o.info].element.primitive == slot.primitive;
       default:
         return true;
     }
   }
 
-  void checkClassType(const TypeRef& t, size_t at) {
-    if (t.binary == BinaryType::Class && !libById_.count(t.libraryId))
-      fail(at, "member type " + quoted(g_.text(t.className)) + " refers to unknown library " +
-                   std::to_string(t.libraryId));
+  void checkClassType(const TypeRef& t, int32_t recordId) {
+    if (t.binary == BinaryType::Class && !libById_.find(t.libraryId))
+      fail(lookup(recordId) ? lookup(recordId)->offset : 0,
+           "member type " + quoted(g_.text(t.className)) + " refers to unknown library " + std::to_string(t.libraryId));
+  }
+
+  // Strings and arrays of bare primitives refer to nothing.
+  bool mayRefer(const Object& o) const {
+    return o.kind == Object::Kind::Class ||
+           (o.kind == Object::Kind::Array && g_.arrays[o.info].element.binary != BinaryType::Primitive);
+  }
+
+  [[noreturn]] void duplicateId(uint32_t a, uint32_t b) {
+    fail(std::max(g_.objects[a].offset, g_.objects[b].offset),
+         "object id " + std::to_string(g_.objects[a].id) + " used twice");
+  }
+
+  // Graph::byId, and table_ when ids are dense (writers number objects from 1 up: then a
+  // table beats searching and sorting).
+  void indexIds() {
+    auto& byId = g_.byId;
+    const auto& objs = g_.objects;
+    byId.reserve(objs.size());
+    int32_t minId = INT32_MAX, maxId = INT32_MIN;
+    for (const auto& o : objs) minId = std::min(minId, o.id), maxId = std::max(maxId, o.id);
+    if (!objs.empty() && minId > 0 && static_cast<uint64_t>(maxId) <= 4 * uint64_t{objs.size()} + 64) {
+      table_.assign(static_cast<size_t>(maxId) + 1, UINT32_MAX);
+      for (uint32_t i = 0; i < objs.size(); ++i) {
+        uint32_t& slot = table_[static_cast<size_t>(objs[i].id)];
+        if (slot != UINT32_MAX) duplicateId(slot, i);
+        slot = i;
+      }
+      for (size_t id = 0; id < table_.size(); ++id)
+        if (table_[id] != UINT32_MAX) byId.emplace_back(static_cast<int32_t>(id), table_[id]);
+      return;
+    }
+    for (uint32_t i = 0; i < objs.size(); ++i) byId.emplace_back(objs[i].id, i);
+    std::sort(byId.begin(), byId.end());
+    for (size_t i = 1; i < byId.size(); ++i)
+      if (byId[i].first == byId[i - 1].first) duplicateId(byId[i - 1].second, byId[i].second);
   }
 
   void resolve() {
-    auto& byId = g_.byId;
-    byId.reserve(g_.objects.size());
-    for (uint32_t i = 0; i < g_.objects.size(); ++i) byId.emplace_back(g_.objects[i].id, i);
-    std::sort(byId.begin(), byId.end());
-    for (size_t i = 1; i < byId.size(); ++i)
-      if (byId[i].first == byId[i - 1].first)
-        fail(std::max(g_.objects[byId[i].second].offset, g_.objects[byId[i - 1].second].offset),
-             "object id " + std::to_string(byId[i].first) + " used twice");
+    indexIds();
 
-    for (auto& o : g_.objects) {
+    for (const auto& c : g_.classes)
+      for (const auto& m : c.members) checkClassType(m.type, c.objectId);
+    for (const auto& a : g_.arrays) checkClassType(a.element, 0);
+
+
+
+    // References as edges, object by object, for the cycle check.
+    auto& edgeStart = ws_.edgeStart;
+    auto& edges = ws_.edges;
+    edgeStart.resize(g_.objects.size() + 1);
+    for (size_t oi = 0; oi < g_.objects.size(); ++oi) {
+      const Object& o = g_.objects[oi];
+      edgeStart[oi] = static_cast<uint32_t>(edges.size());
+      if (!mayRefer(o)) continue;
       const bool isClass = o.kind == Object::Kind::Class;
-      if (o.kind == Object::Kind::String) continue;
-      const ClassInfo* ci = isClass ? &g_.classes[o.info] : nullptr;
-      const TypeRef* elem = isClass ? nullptr : &g_.arrays[o.info].element;
-      if (isClass)
-        for (auto& m : ci->members) checkClassType(m.type, o.offset);
-      else
-        checkClassType(*elem, o.offset);
-      for (size_t k = 0; k < o.values.size(); ++k) {
-        Value& v = o.values[k];
-        const TypeRef& slot = isClass ? ci->members[k].type : *elem;
+      const Member* members = isClass ? g_.classes[o.info].members.data() : nullptr;
+      const TypeRef& elem = g_.arrays[isClass ? 0 : o.info].element;
+      Value* vals = g_.values.data() + o.first;
+      for (uint32_t k = 0; k < o.count; ++k) {
+        Value& v = vals[k];
+        if (v.kind == Value::Kind::Null || v.kind == Value::Kind::Primitive) continue;
+        const TypeRef& slot = isClass ? members[k].type : elem;
         size_t at;
         if (v.kind == Value::Kind::Reference) {
           at = static_cast<size_t>(v.bits);
           int32_t id = static_cast<int32_t>(v.object);
-          const Object* target = lookup(id);
-          if (!target)
+          uint32_t index = UINT32_MAX;
+          if (!table_.empty()) {
+            if (id >= 0 && static_cast<size_t>(id) < table_.size()) index = table_[static_cast<size_t>(id)];
+          } else if (const Object* target = lookup(id)) {
+            index = static_cast<uint32_t>(target - g_.objects.data());
+          }
+          if (index == UINT32_MAX)
             fail(at, "reference to object " + std::to_string(id) + ", which the stream does not hold");
-          v = Value::objectIndex(static_cast<uint32_t>(target - g_.objects.data()));
-        } else if (v.kind == Value::Kind::Object) {
-          at = g_.objects[v.object].offset;
+          v = Value::objectIndex(index);
         } else {
-          continue;
+          at = g_.objects[v.object].offset;
         }
         const Object& target = g_.objects[v.object];
+        edges.push_back(v.object);
         if (!fits(slot, target))
           fail(at, "a " + std::string(recordTypeName(uint8_t(target.record))) + " (object " +
                        std::to_string(target.id) + ") where a " + binaryTypeName(slot.binary) +
@@ -732,37 +843,42 @@ class Parser {
       }
     }
 
+    edgeStart[g_.objects.size()] = static_cast<uint32_t>(edges.size());
+
     if (g_.messages.empty() && !lookup(g_.rootId))
       fail(1, "the root object " + std::to_string(g_.rootId) + " is not in the stream");
     if (!o_.allowCycles) checkAcyclic();
   }
 
-  // Depth-first over references, with an explicit stack.
+  // Depth-first over the reference edges, with an explicit stack.
   void checkAcyclic() {
+    const auto& edgeStart = ws_.edgeStart;
+    const auto& edges = ws_.edges;
     const size_t n = g_.objects.size();
-    std::vector<uint8_t> state(n, 0);  // 0 unseen, 1 on the path, 2 done
-    std::vector<std::pair<uint32_t, uint32_t>> path;
+    auto& state = ws_.state;  // 0 unseen, 1 on the path, 2 done
+    state.assign(n, 0);
+    auto& path = ws_.path;    // (object, next edge)
     for (uint32_t s = 0; s < n; ++s) {
-      if (state[s] != 0) continue;
+      if (state[s] != 0 || edgeStart[s] == edgeStart[s + 1]) continue;
       state[s] = 1;
-      path.emplace_back(s, 0);
+      path.emplace_back(s, edgeStart[s]);
       while (!path.empty()) {
-        auto [o, k] = path.back();
-        const auto& vals = g_.objects[o].values;
-        if (k == vals.size()) {
-          state[o] = 2;
+        auto& top = path.back();
+        if (top.second == edgeStart[top.first + 1]) {
+          state[top.first] = 2;
           path.pop_back();
           continue;
         }
-        path.back().second = k + 1;
-        const Value& v = vals[k];
-        if (v.kind != Value::Kind::Object) continue;
-        if (state[v.object] == 1)
-          fail(g_.objects[v.object].offset,
-               "object " + std::to_string(g_.objects[v.object].id) + " is part of a reference cycle");
-        if (state[v.object] == 0) {
-          state[v.object] = 1;
-          path.emplace_back(v.object, 0);
+        const uint32_t t = edges[top.second++];
+        if (state[t] == 1)
+          fail(g_.objects[t].offset, "object " + std::to_string(g_.objects[t].id) + " is part of a reference cycle");
+        if (state[t] == 0) {
+          if (edgeStart[t] == edgeStart[t + 1]) {
+            state[t] = 2;
+          } else {
+            state[t] = 1;
+            path.emplace_back(t, edgeStart[t]);
+          }
         }
       }
     }
@@ -776,8 +892,11 @@ class Parser {
   uint32_t records_ = 0;
   uint64_t values_ = 0;
   std::vector<Frame> stack_;
-  std::unordered_map<int32_t, uint32_t> metaById_;
-  std::unordered_map<int32_t, size_t> libById_;
+  std::vector<Value>& scratch_;
+  std::vector<uint32_t>& table_;
+  Workspace& ws_;
+  IdIndex metaById_;
+  IdIndex libById_;
 };
 
 }  // namespace
@@ -789,8 +908,19 @@ Graph read(std::span<const uint8_t> bytes, const ReadOptions& options) {
                        std::to_string(limit));
   Graph g;
   g.bytes.assign(bytes.begin(), bytes.end());
-  g.objects.reserve(32);
-  Parser(options, g).run();
+  // Small reserves from the input size; everything grows as records are actually read.
+  g.objects.reserve(std::min<size_t>(bytes.size() / 16, 256));
+  g.values.reserve(std::min<size_t>(bytes.size() / 8, 4096));
+  g.classes.reserve(4);
+  g.arrays.reserve(16);
+  g.dimensions.reserve(16);
+  thread_local Workspace ws;
+  ws.clear();
+  struct Trim {
+    Workspace& w;
+    ~Trim() { w.trim(); }
+  } trim{ws};
+  Parser(options, g, ws).run();
   return g;
 }
 

@@ -53,15 +53,15 @@ TEST(NrbfReader, ClassesStringsReferencesAndMetadataReuse) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(g.className(*root), "Point");
   EXPECT_EQ(g.text(g.libraries[0].name), "Lib, Version=1.0.0.0");
-  EXPECT_EQ(root->values[0].int32(), -7);
-  EXPECT_EQ(g.string(*g.deref(root->values[1])), "first");
+  EXPECT_EQ(g.valuesOf(*root)[0].int32(), -7);
+  EXPECT_EQ(g.string(*g.deref(g.valuesOf(*root)[1])), "first");
   const Object* next = g.deref(*g.member(*root, "next"));
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->record, RecordType::ClassWithId);
   EXPECT_EQ(g.className(*next), "Point");
-  EXPECT_EQ(next->values[0].int32(), 42);
-  EXPECT_EQ(g.deref(next->values[1]), g.deref(root->values[1]));
-  EXPECT_TRUE(next->values[2].isNull());
+  EXPECT_EQ(g.valuesOf(*next)[0].int32(), 42);
+  EXPECT_EQ(g.deref(g.valuesOf(*next)[1]), g.deref(g.valuesOf(*root)[1]));
+  EXPECT_TRUE(g.valuesOf(*next)[2].isNull());
 }
 
 TEST(NrbfReader, ArraysOfEveryKind) {
@@ -93,21 +93,22 @@ TEST(NrbfReader, ArraysOfEveryKind) {
   });
   Graph g = read(bytes);
   const Object& top = *g.root();
-  ASSERT_EQ(top.values.size(), 6u);
-  const Object& strings = *g.deref(top.values[0]);
-  ASSERT_EQ(strings.values.size(), 300u);
-  EXPECT_EQ(g.string(*g.deref(strings.values[0])), "a");
-  EXPECT_TRUE(strings.values[1].isNull());
-  EXPECT_EQ(g.deref(strings.values[2]), g.deref(strings.values[0]));
-  EXPECT_TRUE(strings.values[299].isNull());
-  const Object& grid = *g.deref(top.values[1]);
-  EXPECT_EQ(g.arrayOf(grid).lengths, (std::vector<int32_t>{2, 3}));
-  EXPECT_EQ(static_cast<int16_t>(grid.values[5].bits), -6);
-  const Object& offset = *g.deref(top.values[2]);
-  EXPECT_EQ(g.arrayOf(offset).lowerBounds, std::vector<int32_t>{5});
-  const Object& jagged = *g.deref(top.values[3]);
-  EXPECT_EQ(g.deref(jagged.values[0])->values[0].float64(), 2.5);
-  EXPECT_TRUE(g.deref(jagged.values[1])->values.empty());
+  ASSERT_EQ(g.valuesOf(top).size(), 6u);
+  const Object& strings = *g.deref(g.valuesOf(top)[0]);
+  ASSERT_EQ(g.valuesOf(strings).size(), 300u);
+  EXPECT_EQ(g.string(*g.deref(g.valuesOf(strings)[0])), "a");
+  EXPECT_TRUE(g.valuesOf(strings)[1].isNull());
+  EXPECT_EQ(g.deref(g.valuesOf(strings)[2]), g.deref(g.valuesOf(strings)[0]));
+  EXPECT_TRUE(g.valuesOf(strings)[299].isNull());
+  const Object& grid = *g.deref(g.valuesOf(top)[1]);
+  EXPECT_EQ(std::vector<int32_t>(g.lengths(g.arrayOf(grid)).begin(), g.lengths(g.arrayOf(grid)).end()), (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(static_cast<int16_t>(g.valuesOf(grid)[5].bits), -6);
+  const Object& offset = *g.deref(g.valuesOf(top)[2]);
+  ASSERT_EQ(g.lowerBounds(g.arrayOf(offset)).size(), 1u);
+  EXPECT_EQ(g.lowerBounds(g.arrayOf(offset))[0], 5);
+  const Object& jagged = *g.deref(g.valuesOf(top)[3]);
+  EXPECT_EQ(g.valuesOf(*g.deref(g.valuesOf(jagged)[0]))[0].float64(), 2.5);
+  EXPECT_TRUE(g.valuesOf(*g.deref(g.valuesOf(jagged)[1])).empty());
 }
 
 TEST(NrbfReader, PrimitivesOfEveryType) {
@@ -144,10 +145,10 @@ TEST(NrbfReader, PrimitivesOfEveryType) {
       w.raw(c.raw.data(), c.raw.size());
     });
     Graph g = read(bytes);
-    const Value& boxed = g.root()->values[0];
+    const Value& boxed = g.valuesOf(*g.root())[0];
     EXPECT_TRUE(boxed.isPrimitive(c.type));
     EXPECT_EQ(boxed.bits, c.bits);
-    EXPECT_EQ(g.deref(g.root()->values[1])->values[0].bits, c.bits);
+    EXPECT_EQ(g.valuesOf(*g.deref(g.valuesOf(*g.root())[1]))[0].bits, c.bits);
   }
   auto decimal = stream([](Writer& w) {
     w.arraySingleObject(1, 1);
@@ -156,7 +157,7 @@ TEST(NrbfReader, PrimitivesOfEveryType) {
     w.lps("-12.50");
   });
   Graph g = read(decimal);
-  EXPECT_EQ(g.text(g.root()->values[0].text()), "-12.50");
+  EXPECT_EQ(g.text(g.valuesOf(*g.root())[0].text()), "-12.50");
 }
 
 TEST(NrbfReader, UntypedClassRecordsNeedTheirLayout) {
@@ -174,7 +175,7 @@ TEST(NrbfReader, UntypedClassRecordsNeedTheirLayout) {
   o.untypedMembers = genericListMemberType;
   Graph g = read(bytes, o);
   EXPECT_EQ(g.member(*g.root(), "_size")->int32(), 2);
-  EXPECT_EQ(g.deref(*g.member(*g.root(), "_items"))->values[1].int32(), 8);
+  EXPECT_EQ(g.valuesOf(*g.deref(*g.member(*g.root(), "_items")))[1].int32(), 8);
 }
 
 TEST(NrbfReader, MethodCallAndReturnRecords) {
@@ -278,7 +279,7 @@ TEST(NrbfReader, CyclesCanBeAllowed) {
   ReadOptions o;
   o.allowCycles = true;
   Graph g = read(bytes, o);
-  EXPECT_EQ(g.deref(g.root()->values[0]), g.root());
+  EXPECT_EQ(g.deref(g.valuesOf(*g.root())[0]), g.root());
 }
 
 TEST(NrbfReader, EnforcesLimits) {
@@ -333,6 +334,7 @@ TEST(NrbfReader, DeepNestingDoesNotRecurse) {
   o.limits.maxDepth = depth + 1;
   Graph g = read(bytes, o);
   EXPECT_EQ(g.objects.size(), static_cast<size_t>(depth));
+  EXPECT_EQ(g.values.size(), static_cast<size_t>(depth));
   EXPECT_NE(errorOf(bytes).find("nested more than 256 deep"), std::string::npos);
 }
 

@@ -1,5 +1,6 @@
 #include "nrbf/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace nrbf {
@@ -33,27 +34,38 @@ size_t decodeUtf8(const uint8_t* p, size_t n, uint32_t* codePoint) {
 }
 
 bool validUtf8(const uint8_t* p, size_t n) {
+  // Names and most strings are ASCII: eight bytes at a time, the tail in one word.
+  constexpr uint64_t high = 0x8080808080808080ull;
   size_t i = 0;
-  while (i < n) {
-    // Names and most strings are ASCII: check eight bytes at a time.
-    if (i + 8 <= n) {
+  for (;;) {
+    while (i + 8 <= n) {
       uint64_t w;
       std::memcpy(&w, p + i, 8);
-      if ((w & 0x8080808080808080ull) == 0) {
-        i += 8;
+      if (w & high) break;
+      i += 8;
+    }
+    if (i + 8 > n) {
+      uint64_t w = 0;
+      if (n >= 8) {
+        std::memcpy(&w, p + n - 8, 8);  // the last eight bytes, overlapping what was checked
+      } else {
+        for (size_t k = 0; k < n; ++k) w |= p[k];
+      }
+      if ((w & high) == 0) return true;
+    }
+    // Something non-ASCII within the next eight bytes.
+    for (size_t end = std::min(n, i + 8); i < end;) {
+      if (p[i] < 0x80) {
+        ++i;
         continue;
       }
+      uint32_t cp;
+      size_t len = decodeUtf8(p + i, n - i, &cp);
+      if (len == 0) return false;
+      i += len;
     }
-    if (p[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    uint32_t cp;
-    size_t len = decodeUtf8(p + i, n - i, &cp);
-    if (len == 0) return false;
-    i += len;
+    if (i >= n) return true;
   }
-  return true;
 }
 
 void appendUtf8(std::string& out, uint32_t cp) {

@@ -94,6 +94,7 @@ class Writer {
   void i32s(std::span<const int32_t> v) { raw(v.data(), v.size() * 4); }
   void lps(std::string_view s);
   void raw(const void* p, size_t n) {
+    if (n == 0) return;  // p may be null then (an empty span)
     size_t at = out_.size();
     out_.resize(at + n);
     std::memcpy(out_.data() + at, p, n);

@@ -1,5 +1,6 @@
 #include "game/core/SaveCodec.h"
 
+#include <cstring>
 #include <type_traits>
 #include <unordered_map>
 
@@ -85,43 +86,50 @@ std::string describe(const Graph& g, const Value& v) {
   return "a record of class \"" + std::string(g.className(o)) + "\"";
 }
 
-std::string readString(const Graph& g, const Value& v, std::string_view where) {
-  if (v.isNull()) return {};
+// `where` names the value for an error message; it is only called on failure.
+template <class Where>
+void readString(const Graph& g, const Value& v, Where&& where, std::string& out) {
+  if (v.isNull()) {
+    out.clear();
+    return;
+  }
   const Object* o = g.deref(v);
-  if (!o || o->kind != Object::Kind::String)
-    fail(std::string(where) + " is " + describe(g, v) + ", expected a string");
-  return std::string(g.string(*o));
+  if (!o || o->kind != Object::Kind::String) fail(where() + " is " + describe(g, v) + ", expected a string");
+  out.assign(g.string(*o));
 }
 
 template <class T>
 void readList(const Graph& g, const Value& v, std::string_view name, std::vector<T>& out) {
   out.clear();
   if (v.isNull()) return;
-  const std::string where = "list '" + std::string(name) + "'";
+  auto where = [name] { return "list '" + std::string(name) + "'"; };
   const Object* list = g.deref(v);
-  if (!list || list->kind != Object::Kind::Class) fail(where + " is " + describe(g, v) + ", expected a list");
+  if (!list || list->kind != Object::Kind::Class) fail(where() + " is " + describe(g, v) + ", expected a list");
   const Value* items = g.member(*list, "_items", 0);
   const Value* size = g.member(*list, "_size", 1);
-  if (!items || !size) fail(where + " has no _items and _size members");
-  if (!size->isPrimitive(PrimitiveType::Int32)) fail(where + " has _size " + describe(g, *size) + ", expected Int32");
+  if (!items || !size) fail(where() + " has no _items and _size members");
+  if (!size->isPrimitive(PrimitiveType::Int32)) fail(where() + " has _size " + describe(g, *size) + ", expected Int32");
   const Object* array = g.deref(*items);
   if (!array || array->kind != Object::Kind::Array)
-    fail(where + " has _items " + describe(g, *items) + ", expected an array");
+    fail(where() + " has _items " + describe(g, *items) + ", expected an array");
   const nrbf::ArrayInfo& info = g.arrayOf(*array);
-  if (info.lengths.size() != 1 || info.shape != nrbf::ArrayShape::Single)
-    fail(where + " has _items that is not a one-dimensional array");
+  if (!g.isSingleArray(*array))
+    fail(where() + " has _items that is not a one-dimensional array");
   const int32_t n = size->int32();
-  if (n < 0 || static_cast<size_t>(n) > array->values.size())
-    fail(where + " has _size " + std::to_string(n) + " but _items holds " + std::to_string(array->values.size()));
-  out.reserve(static_cast<size_t>(n));
+  const auto elements = g.valuesOf(*array);
+  if (n < 0 || static_cast<size_t>(n) > elements.size())
+    fail(where() + " has _size " + std::to_string(n) + " but _items holds " + std::to_string(elements.size()));
   if constexpr (std::is_same_v<T, int32_t>) {
+    out.reserve(static_cast<size_t>(n));
     if (info.element.binary != BinaryType::Primitive || info.element.primitive != PrimitiveType::Int32)
-      fail(where + " has _items that is not an Int32 array");
-    for (int32_t i = 0; i < n; ++i) out.push_back(array->values[static_cast<size_t>(i)].int32());
+      fail(where() + " has _items that is not an Int32 array");
+    for (int32_t i = 0; i < n; ++i) out.push_back(elements[static_cast<size_t>(i)].int32());
   } else {
     if (info.element.binary != BinaryType::String && info.element.binary != BinaryType::Object)
-      fail(where + " has _items that is not a string array");
-    for (int32_t i = 0; i < n; ++i) out.push_back(readString(g, array->values[static_cast<size_t>(i)], where + " entry"));
+      fail(where() + " has _items that is not a string array");
+    out.resize(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+      readString(g, elements[static_cast<size_t>(i)], [&] { return where() + " entry"; }, out[static_cast<size_t>(i)]);
   }
 }
 
@@ -129,8 +137,15 @@ void readList(const Graph& g, const Value& v, std::string_view name, std::vector
 std::array<int, kSaveFieldCount> bindMembers(const Graph& g, const Object& root, SaveReadInfo* info) {
   std::array<int, kSaveFieldCount> at{};
   const auto& members = g.classOf(root).members;
-  bool inOrder = members.size() == kSaveFieldCount;
-  for (size_t i = 0; inOrder && i < kSaveFieldCount; ++i) inOrder = g.text(members[i].name) == kSaveFieldNames[i];
+  // The usual layout, all names in order: the names stand in the stream as one block.
+  static const std::string block = [] {
+    std::string b;
+    for (auto n : kSaveFieldNames) b.append(1, static_cast<char>(n.size())).append(n);
+    return b;
+  }();
+  bool inOrder = members.size() == kSaveFieldCount && members[0].name.offset >= 1 &&
+                 members[0].name.offset - 1 + block.size() <= g.bytes.size() &&
+                 std::memcmp(g.bytes.data() + members[0].name.offset - 1, block.data(), block.size()) == 0;
   if (inOrder) {
     for (size_t i = 0; i < kSaveFieldCount; ++i) at[i] = static_cast<int>(i);
     return at;
@@ -207,9 +222,9 @@ SaveData saveFromGraph(const Graph& g, SaveReadInfo* info) {
     using T = std::decay_t<decltype(field)>;
     const int k = at[i++];
     if (k < 0) return;
-    const Value& v = root->values[static_cast<size_t>(k)];
+    const Value& v = g.values[root->first + static_cast<uint32_t>(k)];
     if constexpr (std::is_same_v<T, std::string>) {
-      field = readString(g, v, std::string("member '") + name + "'");
+      readString(g, v, [name] { return std::string("member '") + name + "'"; }, field);
     } else if constexpr (std::is_same_v<T, std::vector<std::string>> || std::is_same_v<T, std::vector<int32_t>>) {
       readList(g, v, name, field);
     } else {
