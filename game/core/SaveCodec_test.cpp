@@ -118,6 +118,34 @@ TEST(SaveCodec, NullStringsAndListsReadAsEmpty) {
   EXPECT_EQ(d.safeHousePeople, (std::vector<std::string>{"", "RunningDog"}));
 }
 
+// Another writer may store a list's array as a BinaryArray record, with the list record
+// itself before it without member types.
+TEST(SaveCodec, ListsMayUseBinaryArrays) {
+  auto bytes = customRecord("SaveData",
+                            {{"jobsTracker", BinaryType::Object}, {"safeHousePeople", BinaryType::Object}},
+                            [](nrbf::Writer& w) {
+                              const MemberSpec list[] = {{"_items"}, {"_size"}, {"_version"}};
+                              w.classRecord(RecordType::SystemClassWithMembers, 3, "Ints", list);
+                              const int32_t three[] = {3};
+                              w.binaryArray(4, nrbf::ArrayShape::Single, three, {},
+                                            {"", BinaryType::Primitive, PrimitiveType::Int32});
+                              w.i32s(std::vector<int32_t>{4, 5, 6});
+                              w.i32(2);
+                              w.i32(9);
+                              w.reference(5);
+                              w.classWithId(5, 3);
+                              w.binaryArray(6, nrbf::ArrayShape::Single, three, {}, {"", BinaryType::String});
+                              w.string(7, "RunningKid");
+                              w.reference(7);
+                              w.null();
+                              w.i32(3);
+                              w.i32(0);
+                            });
+  SaveData d = decodeSave(bytes);
+  EXPECT_EQ(d.jobsTracker, (std::vector<int32_t>{4, 5}));
+  EXPECT_EQ(d.safeHousePeople, (std::vector<std::string>{"RunningKid", "RunningKid", ""}));
+}
+
 TEST(SaveCodec, RejectsRecordsOfTheWrongShape) {
   const MemberSpec list[] = {{"_items", BinaryType::PrimitiveArray, PrimitiveType::Int32},
                              {"_size", BinaryType::Primitive, PrimitiveType::Int32},
