@@ -17,8 +17,8 @@ namespace nrbf {
 struct Limits {
   size_t maxInputBytes = size_t{64} << 20;
   uint32_t maxRecords = uint32_t{1} << 22;
-  uint32_t maxArrayLength = uint32_t{1} << 24;  // elements of one array (all dimensions)
-  uint64_t maxValues = uint64_t{1} << 24;       // member values and elements of all objects
+  uint32_t maxArrayLength = uint32_t{1} << 22;  // elements of one array (all dimensions)
+  uint64_t maxValues = uint64_t{1} << 22;       // member values and elements of all objects (16 bytes each)
   uint32_t maxDepth = 256;                      // records nested in place
 };
 
