@@ -366,7 +366,7 @@ class Parser {
         TypeRef elem{rt == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object};
         g_.dimensions.push_back(static_cast<int32_t>(len));
         uint32_t idx = arrayObject(rt, id, at, ArrayShape::Single, elem, 1);
-        elementFrame(idx, len, elem, at, hasFrame, frame);
+        elementFrame(idx, len, elem, hasFrame, frame);
         return idx;
       }
       case RecordType::BinaryArray:
@@ -481,7 +481,7 @@ class Parser {
 
   // Null runs let few bytes stand for many elements: nothing is reserved for `len`, the
   // values grow as they are read.
-  void elementFrame(uint32_t idx, uint32_t len, TypeRef elem, size_t, bool* hasFrame, Frame* frame) {
+  void elementFrame(uint32_t idx, uint32_t len, TypeRef elem, bool* hasFrame, Frame* frame) {
     if (len > 0) {
       *hasFrame = true;
       *frame = Frame{idx, 0, len, kNoClass, elem};
@@ -526,7 +526,7 @@ class Parser {
     if (elem.binary == BinaryType::Primitive)
       primitiveElements(idx, len, elem.primitive, at);
     else
-      elementFrame(idx, len, elem, at, hasFrame, frame);
+      elementFrame(idx, len, elem, hasFrame, frame);
     return idx;
   }
 
@@ -800,8 +800,6 @@ class Parser {
       for (const auto& m : c.members) checkClassType(m.type, c.objectId);
     for (const auto& a : g_.arrays) checkClassType(a.element, 0);
 
-
-
     // References as edges, object by object, for the cycle check.
     auto& edgeStart = ws_.edgeStart;
     auto& edges = ws_.edges;
@@ -812,12 +810,12 @@ class Parser {
       if (!mayRefer(o)) continue;
       const bool isClass = o.kind == Object::Kind::Class;
       const Member* members = isClass ? g_.classes[o.info].members.data() : nullptr;
-      const TypeRef& elem = g_.arrays[isClass ? 0 : o.info].element;
+      const TypeRef* elem = isClass ? nullptr : &g_.arrays[o.info].element;
       Value* vals = g_.values.data() + o.first;
       for (uint32_t k = 0; k < o.count; ++k) {
         Value& v = vals[k];
         if (v.kind == Value::Kind::Null || v.kind == Value::Kind::Primitive) continue;
-        const TypeRef& slot = isClass ? members[k].type : elem;
+        const TypeRef& slot = isClass ? members[k].type : *elem;
         size_t at;
         if (v.kind == Value::Kind::Reference) {
           at = static_cast<size_t>(v.bits);
