@@ -211,7 +211,9 @@ class Graph {
 
   int32_t rootId = 0;
   int32_t headerId = 0;
-  std::vector<uint8_t> bytes;  // the stream; Text refers into it
+  // The stream; Text refers into it. It is ownedBytes, or the caller's (ReadOptions::borrowBytes).
+  std::span<const uint8_t> bytes;
+  std::vector<uint8_t> ownedBytes;
   std::vector<Object> objects;
   std::vector<Value> values;        // of all objects, each object's in one run
   std::vector<int32_t> dimensions;  // of all arrays

@@ -85,9 +85,22 @@ class IdIndex {
   std::map<int32_t, uint32_t> large_;
 };
 
+// An object whose member values or elements are still to be read. Its values collect on
+// the scratch stack from `base` and move to Graph::values when it is complete, so that every
+// object's values are one run there.
+struct Frame {
+  uint32_t object;
+  uint32_t next;
+  uint32_t count;
+  uint32_t cls;     // class index, or kNoClass for an array
+  TypeRef element;  // arrays
+  size_t base = 0;
+};
+
 // Buffers a read needs only while it runs, kept per thread so that reading allocates
 // little beyond the graph itself.
 struct Workspace {
+  std::vector<Frame> stack;
   std::vector<Value> scratch;
   std::vector<uint32_t> table;  // id -> object index, when ids are dense
   std::vector<uint32_t> edgeStart, edges;
@@ -95,6 +108,7 @@ struct Workspace {
   std::vector<std::pair<uint32_t, uint32_t>> path;
 
   void clear() {
+    stack.clear();
     scratch.clear();
     table.clear();
     edgeStart.clear();
@@ -108,14 +122,14 @@ struct Workspace {
     auto shrink = [](auto& v) {
       if (v.capacity() > keep) std::decay_t<decltype(v)>().swap(v);
     };
-    shrink(scratch), shrink(table), shrink(edgeStart), shrink(edges), shrink(state), shrink(path);
+    shrink(stack), shrink(scratch), shrink(table), shrink(edgeStart), shrink(edges), shrink(state), shrink(path);
   }
 };
 
 class Parser {
  public:
   Parser(const ReadOptions& options, Graph& graph, Workspace& ws)
-      : o_(options), g_(graph), d_(graph.bytes.data()), n_(graph.bytes.size()), scratch_(ws.scratch),
+      : o_(options), g_(graph), d_(graph.bytes.data()), n_(graph.bytes.size()), stack_(ws.stack), scratch_(ws.scratch),
         table_(ws.table), ws_(ws) {}
 
   void run() {
@@ -127,17 +141,6 @@ class Parser {
   }
 
  private:
-  // An object whose member values or elements are still to be read.
-  // Its values collect on scratch_ from `base` and move to Graph::values when it is complete,
-  // so that every object's values are one run there.
-  struct Frame {
-    uint32_t object;
-    uint32_t next;
-    uint32_t count;
-    uint32_t cls;     // class index, or kNoClass for an array
-    TypeRef element;  // arrays
-    size_t base = 0;
-  };
 
   [[noreturn]] void fail(size_t at, const std::string& what) { throw Error(at, what); }
 
@@ -174,6 +177,14 @@ class Parser {
 
   // A length-prefixed UTF-8 string: 7 bits of the byte count per byte, 1 to 5 bytes.
   Text lps() {
+    // Most strings are shorter than 128 bytes: a one-byte prefix.
+    if (pos_ < n_ && d_[pos_] < 0x80 && size_t{d_[pos_]} < n_ - pos_) {
+      const uint32_t len = d_[pos_];
+      const size_t at = pos_ + 1;
+      if (!validUtf8(d_ + at, len)) fail(at, "string is not valid UTF-8");
+      pos_ = at + len;
+      return Text{static_cast<uint32_t>(at), len};
+    }
     size_t start = pos_;
     uint32_t len = 0;
     for (int i = 0;; ++i) {
@@ -660,7 +671,16 @@ class Parser {
       const TypeRef slot = inArray ? f.element : g_.classes[f.cls].members[f.next].type;
       if (slot.binary == BinaryType::Primitive) {
         // Only class members get here: primitive arrays are read in one go.
-        scratch_.push_back(Value::primitive(slot.primitive, primitive(slot.primitive)));
+        uint64_t bits;
+        if ((slot.primitive == PrimitiveType::Int32 || slot.primitive == PrimitiveType::Single) && left() >= 4) {
+          uint32_t x;
+          std::memcpy(&x, d_ + pos_, 4);
+          pos_ += 4;
+          bits = x;
+        } else {
+          bits = primitive(slot.primitive);
+        }
+        scratch_.push_back(Value::primitive(slot.primitive, bits));
         ++f.next;
         continue;
       }
@@ -889,7 +909,7 @@ class Parser {
   size_t pos_ = 0;
   uint32_t records_ = 0;
   uint64_t values_ = 0;
-  std::vector<Frame> stack_;
+  std::vector<Frame>& stack_;
   std::vector<Value>& scratch_;
   std::vector<uint32_t>& table_;
   Workspace& ws_;
@@ -905,7 +925,12 @@ Graph read(std::span<const uint8_t> bytes, const ReadOptions& options) {
     throw Error(0, "stream of " + std::to_string(bytes.size()) + " bytes exceeds the limit of " +
                        std::to_string(limit));
   Graph g;
-  g.bytes.assign(bytes.begin(), bytes.end());
+  if (options.borrowBytes) {
+    g.bytes = bytes;
+  } else {
+    g.ownedBytes.assign(bytes.begin(), bytes.end());
+    g.bytes = g.ownedBytes;
+  }
   // Small reserves from the input size; everything grows as records are actually read.
   g.objects.reserve(std::min<size_t>(bytes.size() / 16, 256));
   g.values.reserve(std::min<size_t>(bytes.size() / 8, 4096));

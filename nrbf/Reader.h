@@ -37,6 +37,8 @@ struct ReadOptions {
   UntypedMemberResolver untypedMembers;
   bool allowTrailingBytes = false;  // bytes after MessageEnd
   bool allowCycles = false;         // objects that reach themselves through references
+  // The graph refers to the caller's bytes instead of a copy: they must outlive it.
+  bool borrowBytes = false;
 };
 
 // Throws nrbf::Error.

@@ -98,16 +98,35 @@ void readString(const Graph& g, const Value& v, Where&& where, std::string& out)
   out.assign(g.string(*o));
 }
 
+// Where a list class keeps `_items` and `_size`; lists of one type share their class.
+struct ListLayouts {
+  struct Entry {
+    uint32_t cls = UINT32_MAX;
+    int items = -1, size = -1;
+  };
+  std::array<Entry, 2> recent;
+  size_t next = 0;
+
+  const Entry& of(const Graph& g, const Object& list) {
+    for (const auto& e : recent)
+      if (e.cls == list.info) return e;
+    Entry& e = recent[next++ % recent.size()];
+    e = {list.info, g.memberIndex(list, "_items", 0), g.memberIndex(list, "_size", 1)};
+    return e;
+  }
+};
+
 template <class T>
-void readList(const Graph& g, const Value& v, std::string_view name, std::vector<T>& out) {
+void readList(const Graph& g, const Value& v, std::string_view name, ListLayouts& layouts, std::vector<T>& out) {
   out.clear();
   if (v.isNull()) return;
   auto where = [name] { return "list '" + std::string(name) + "'"; };
   const Object* list = g.deref(v);
   if (!list || list->kind != Object::Kind::Class) fail(where() + " is " + describe(g, v) + ", expected a list");
-  const Value* items = g.member(*list, "_items", 0);
-  const Value* size = g.member(*list, "_size", 1);
-  if (!items || !size) fail(where() + " has no _items and _size members");
+  const auto& layout = layouts.of(g, *list);
+  if (layout.items < 0 || layout.size < 0) fail(where() + " has no _items and _size members");
+  const Value* items = &g.values[list->first + static_cast<uint32_t>(layout.items)];
+  const Value* size = &g.values[list->first + static_cast<uint32_t>(layout.size)];
   if (!size->isPrimitive(PrimitiveType::Int32)) fail(where() + " has _size " + describe(g, *size) + ", expected Int32");
   const Object* array = g.deref(*items);
   if (!array || array->kind != Object::Kind::Array)
@@ -216,6 +235,7 @@ SaveData saveFromGraph(const Graph& g, SaveReadInfo* info) {
     fail("the root object is of class \"" + std::string(g.className(*root)) + "\", not SaveData");
 
   const auto at = bindMembers(g, *root, info);
+  ListLayouts layouts;
   SaveData d;
   size_t i = 0;
   d.visit([&](const char* name, auto& field) {
@@ -226,7 +246,7 @@ SaveData saveFromGraph(const Graph& g, SaveReadInfo* info) {
     if constexpr (std::is_same_v<T, std::string>) {
       readString(g, v, [name] { return std::string("member '") + name + "'"; }, field);
     } else if constexpr (std::is_same_v<T, std::vector<std::string>> || std::is_same_v<T, std::vector<int32_t>>) {
-      readList(g, v, name, field);
+      readList(g, v, name, layouts, field);
     } else {
       constexpr PrimitiveType want = primitiveOf<T>();
       if (!v.isPrimitive(want))
@@ -241,8 +261,14 @@ SaveData saveFromGraph(const Graph& g, SaveReadInfo* info) {
 }
 
 SaveData decodeSave(std::span<const uint8_t> bytes, SaveReadInfo* info) {
+  // The graph lives only in here: it may refer to the caller's bytes.
+  static const nrbf::ReadOptions borrowing = [] {
+    nrbf::ReadOptions o = saveReadOptions();
+    o.borrowBytes = true;
+    return o;
+  }();
   std::string error;
-  auto g = nrbf::tryRead(bytes, saveReadOptions(), &error);
+  auto g = nrbf::tryRead(bytes, borrowing, &error);
   if (!g) throw SaveFormatError(error);
   return saveFromGraph(*g, info);
 }
