@@ -1,0 +1,350 @@
+#include "game/screens/Home.h"
+
+#include <spdlog/spdlog.h>
+
+#include <array>
+#include <utility>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/SaveAccess.h"
+#include "game/core/gv.h"
+#include "game/level/LevelDetails.h"
+#include "game/screens/Links.h"
+#include "game/survivors/RunningMan.h"
+
+namespace sr {
+
+using eng::Ease;
+using eng::vec3;
+
+namespace {
+
+enum class Names { Man, Woman, Fixed };
+struct Kind {
+  std::string_view path;
+  Names names;
+  std::string_view fixed;
+  int32_t reward;
+};
+constexpr std::array<Kind, 7> kKinds{{
+    {"RunningMan", Names::Man, "", 100},
+    {"RunningWoman", Names::Woman, "", 100},
+    {"RunningKid", Names::Man, "", 250},
+    {"RunningDog", Names::Fixed, "Dog", 260},
+    {"RunningWomanBaby", Names::Fixed, "Baby", 275},
+    {"RunningKidDog", Names::Man, "", 280},
+    {"RunningGirl", Names::Woman, "", 300},
+}};
+
+const Kind* KindOf(std::string_view path) {
+  for (const Kind& k : kKinds)
+    if (k.path == path) return &k;
+  return nullptr;
+}
+
+template <size_t N>
+std::string PickName(const std::array<std::string_view, N>& list) {
+  return std::string(list[static_cast<size_t>(eng::random().range(0, static_cast<int32_t>(N)))]);
+}
+
+void SetShadowDistance(eng::World& w, float d) { w.system<eng::RenderSettings>().shadowDistance = d; }
+
+}  // namespace
+
+int32_t ChoiceButton::RewardFor(std::string_view path) {
+  const Kind* k = KindOf(path);
+  return k ? k->reward : -1;
+}
+
+int32_t ChoiceButton::SetChoice(const std::string& _id) {
+  choicePath = _id;
+  std::string name;
+  if (const Kind* k = KindOf(_id)) {
+    savedMoneyAmount = k->reward;
+    switch (k->names) {
+      case Names::Man: name = PickName(gv::manNames); break;
+      case Names::Woman: name = PickName(gv::womanNames); break;
+      case Names::Fixed: name = std::string(k->fixed); break;
+    }
+  }
+  if (nameTxt) nameTxt->text = name;
+  return savedMoneyAmount;
+}
+
+void ChoiceButton::MakeIcons() {
+  icons.clear();
+  if (iconHolder)
+    for (eng::Object* c : iconHolder->children()) icons.emplace_back(c);
+}
+
+void Home::Open() {
+  LevelDetails::savedLevel = 0;
+  Links& l = links();
+  object()->setActive(true);
+  setShown(l.moneyDisplay, true);
+  setShown(bottomContent, false);
+  if (pickTxt) pickTxt->object()->setActive(true);
+  call(l.cancelReload);
+  setShown(l.touchAim, false);
+  if (choice0Btn) choice0Btn->object()->setActive(true);
+  if (choice1Btn) choice1Btn->object()->setActive(true);
+  setShown(speechBubLeft, false);
+  setShown(speechBubRight, false);
+  call(l.startReview);
+  SaveData& s = saveRecord();
+  if (s.didAskRate == 0 && s.hiddenLevelID == 3) {
+    s.didAskRate = 1;
+    call(l.showRatePopup);
+    return;
+  }
+  if (s.didAskSurvey == 0 && s.hiddenLevelID > 9) {
+    s.didAskSurvey = 1;
+    call(l.openSurvey);
+    return;
+  }
+  ProgressAfterRate();
+}
+
+void Home::ProgressAfterRate() {
+  if (CheckEndLevel()) return;
+  SetupChoices();
+  ContinueChoice();
+}
+
+bool Home::CheckEndLevel() {
+  Links& l = links();
+  if (gv::isBoss == 1) {
+    BeginBoss();
+    return true;
+  }
+  if (gv::isGunShop != 1 && gv::isStorage != 1 && gv::isSafeHouse != 1) return false;
+  call(l.tweenZero, 0.0f);
+  setShown(l.moneyDisplay, false);
+  const char* banner = gv::isGunShop == 1 ? "GUN SHOP!" : gv::isSafeHouse == 1 ? "SAFE HOUSE!" : "SCAVENGE!";
+  call(l.showBanner, std::string(banner), 0, std::string());
+  call(l.enterGunShop);
+  invoke("BeginGuns", 1.0f);
+  return true;
+}
+
+void Home::SetupChoices() {
+  SaveData& s = saveRecord();
+  if (!choices.empty()) {
+    if (s.rescueLoc < 0 || s.rescueLoc >= static_cast<int32_t>(choices.size())) s.rescueLoc = 0;
+    const int32_t r = choice0Btn ? choice0Btn->SetChoice(choices[static_cast<size_t>(s.rescueLoc)]) : 0;
+    if (rewardTxt0) rewardTxt0->text = "$" + std::to_string(r);
+    if (++s.rescueLoc >= static_cast<int32_t>(choices.size())) s.rescueLoc = 0;
+  }
+  if (!choicesReward.empty()) {
+    if (s.rescueRewardLoc < 0 || s.rescueRewardLoc >= static_cast<int32_t>(choicesReward.size()))
+      s.rescueRewardLoc = 0;
+    const int32_t r =
+        choice1Btn ? choice1Btn->SetChoice(choicesReward[static_cast<size_t>(s.rescueRewardLoc)]) : 0;
+    if (rewardTxt1) rewardTxt1->text = "$" + std::to_string(r);
+    if (++s.rescueRewardLoc >= static_cast<int32_t>(choicesReward.size())) s.rescueRewardLoc = 0;
+  }
+}
+
+void Home::ContinueChoice() {
+  Links& l = links();
+  auto& tw = eng::tweens(world());
+  tw.cancel(*object());
+  SetShadowDistance(world(), 78.0f);
+  if (RunningMan* seated = ask(l.sittingMan, static_cast<RunningMan*>(nullptr))) seated->object()->setActive(false);
+  setShown(ask(l.standingMan, static_cast<eng::Object*>(nullptr)), false);
+  setShown(ask(l.mainChar0, static_cast<eng::Object*>(nullptr)), true);
+  if (l.cameraMover) {
+    tw.move(*l.cameraMover, vec3(-0.57f, 10.39f, -18.34f), 0.5f).ease(Ease::InOutQuad);
+    tw.rotate(*l.cameraMover, vec3(0.0f, 90.00001f, 35.131f), 0.5f).ease(Ease::InOutQuad);
+  }
+  call(l.onSides);
+  call(l.makeChoiceRunners, choice0Btn ? choice0Btn->choicePath : std::string(),
+       choice1Btn ? choice1Btn->choicePath : std::string());
+  invoke("BeginChoices", 1.5f);
+  call(l.logDesign, "Rewarded:savePersonReward:Suggested:" + std::to_string(saveRecord().hiddenLevelID));
+  call(l.logRewarded, std::string("RewardedSuggested"), std::string("savePersonReward"));
+}
+
+void Home::BeginChoices() {
+  // The candidates run in slow motion until the next level sets the scale back.
+  world().setTimeScale(0.2f);
+  call(links().setSceneSpeed, 20.0f);
+  Pulse0();
+  Pulse();
+  invoke("Pulse1", 0.07f);
+  setShown(bottomContent, true);
+  if (pickTxt) pickTxt->object()->setActive(true);
+}
+
+namespace {
+void PulseCard(eng::Component& owner, eng::Object* card, const char* op) {
+  owner.cancelInvoke(op);
+  if (!card) return;
+  auto& tw = eng::tweens(owner.world());
+  tw.cancel(*card);
+  card->setLocalScale(0.8f);
+  tw.scale(*card, 0.85f, 0.07f).pingPong(0);
+}
+}  // namespace
+
+void Home::Pulse0() { PulseCard(*this, choice0Btn ? choice0Btn->object() : nullptr, "Pulse0"); }
+void Home::Pulse1() { PulseCard(*this, choice1Btn ? choice1Btn->object() : nullptr, "Pulse1"); }
+
+void Home::Pulse() {
+  cancelInvoke("Pulse");
+  if (pickTxt) {
+    auto& tw = eng::tweens(world());
+    eng::Object& p = *pickTxt->object();
+    tw.cancel(p);
+    p.setLocalScale(kPromptScale);
+    tw.scale(p, 0.01700001f, 0.02f).pingPong(2);
+  }
+  invoke("Pulse", 0.5f);
+}
+
+void Home::KillPulse() {
+  cancelInvoke("Pulse");
+  auto& tw = eng::tweens(world());
+  if (pickTxt) {
+    tw.cancel(*pickTxt->object());
+    pickTxt->object()->setLocalScale(kPromptScale);
+  }
+  if (choice0Btn) tw.cancel(*choice0Btn->object());
+  if (choice1Btn) tw.cancel(*choice1Btn->object());
+}
+
+const std::string& Home::NextJoke() {
+  static const std::string kNone;
+  if (jokes.empty()) return kNone;
+  if (jokeCount < 0 || jokeCount >= static_cast<int32_t>(jokes.size())) jokeCount = 0;
+  const std::string& j = jokes[static_cast<size_t>(jokeCount)];
+  if (++jokeCount >= static_cast<int32_t>(jokes.size())) jokeCount = 0;
+  return j;
+}
+
+void Home::SelectLeft() {
+  if (!choice0Btn) return;
+  gv::runnerLoadPath = choice0Btn->choicePath;
+  invoke("DelayedStart", 0.4f);
+  FireSpeechBub(1, NextJoke());
+  savedMoneyAmount = choice0Btn->savedMoneyAmount;
+}
+
+void Home::SelectRight() { call(links().showReward, std::string("savePersonReward")); }
+
+void Home::GiveReward() {
+  if (!choice1Btn) return;
+  if (choice0Btn) choice0Btn->object()->setActive(false);
+  choice1Btn->object()->setActive(false);
+  gv::runnerLoadPath = choice1Btn->choicePath;
+  invoke("DelayedStart", 0.4f);
+  RunningMan* left = ask(links().choiceMan0, static_cast<RunningMan*>(nullptr));
+  const std::string joke = NextJoke();
+  FireSpeechBub(0, left && left->isDog ? std::string("Grrr") : joke);
+  savedMoneyAmount = choice1Btn->savedMoneyAmount;
+}
+
+void Home::FireSpeechBub(int _dir, const std::string& _str) {
+  setShown(bottomContent, false);
+  const eng::Ref<eng::Object>& bub = _dir == 0 ? speechBubLeft : speechBubRight;
+  const eng::Ref<eng::Text>& txt = _dir == 0 ? speechTxtLeft : speechTxtRight;
+  if (!bub) return;
+  bub->setActive(true);
+  if (txt) txt->text = _str;
+  bub->setLocalScale(0.0f);
+  eng::tweens(world()).scale(*bub, 1.0f, 0.06f).ease(Ease::OutBack);
+}
+
+void Home::DelayedStart() {
+  spdlog::info("Home: next level with \"{}\"", gv::runnerLoadPath);
+  call(links().beginNextLevel);
+}
+
+void Home::BeginBoss() {
+  call(links().showBanner, std::string("BOSS BATTLE"), 1, std::string());
+  invoke("ContinueBoss", 3.0f);
+}
+
+void Home::ContinueBoss() {
+  Links& l = links();
+  setShown(l.touchAim, false);
+  setShown(l.moneyDisplay, false);
+  if (l.cameraMover) {
+    auto& tw = eng::tweens(world());
+    tw.move(*l.cameraMover, vec3(-0.6f, 4.9f, 27.3f), 1.0f).ease(Ease::OutQuad);
+    tw.rotate(*l.cameraMover, vec3(0.0f, 90.00001f, 26.343f), 1.0f).ease(Ease::OutQuad);
+  }
+  if (RunningMan* seated = ask(l.sittingMan, static_cast<RunningMan*>(nullptr))) seated->object()->setActive(false);
+  SetShadowDistance(world(), 78.0f);
+  call(l.onSides);
+  call(l.bossIntro);
+  invoke("ContinueBoss2", 3.0f);
+}
+
+void Home::ContinueBoss2() {
+  Links& l = links();
+  if (l.cameraMover) {
+    auto& tw = eng::tweens(world());
+    tw.cancel(*l.cameraMover);
+    tw.move(*l.cameraMover, vec3(0.32f, 0.21f, -5.01f), 2.0f).ease(Ease::InOutQuad);
+    tw.rotate(*l.cameraMover, vec3(1.106f, 84.902f, 12.204f), 2.0f).ease(Ease::InOutQuad);
+  }
+  call(l.bossMeterIntro, 1.0f);
+  call(l.tweenDown);
+  call(l.bossFight, 1.0f);
+}
+
+void Home::BeginGuns() {
+  Close();
+  call(links().tweenSpeed, 0.0f, 4.0f);
+  call(links().stopVehicle);
+}
+
+void Home::Close() {
+  object()->setActive(false);
+  KillPulse();
+  SetShadowDistance(world(), 21.2f);
+}
+
+void Home::describe(eng::Describer& d) {
+  d.field("choice0Btn", choice0Btn);
+  d.field("choice1Btn", choice1Btn);
+  d.field("speechBubLeft", speechBubLeft);
+  d.field("speechBubRight", speechBubRight);
+  d.field("speechTxtLeft", speechTxtLeft);
+  d.field("speechTxtRight", speechTxtRight);
+  d.field("bottomContent", bottomContent);
+  d.field("pickTxt", pickTxt);
+  d.field("rewardTxt0", rewardTxt0);
+  d.field("rewardTxt1", rewardTxt1);
+  d.field("choices", choices);
+  d.field("choicesReward", choicesReward);
+  d.field("jokes", jokes);
+  d.field("jokeCount", jokeCount);
+  d.field("savedMoneyAmount", savedMoneyAmount);
+  d.op("Open", &Home::Open);
+  d.op("CheckEndLevel", &Home::CheckEndLevelOp);
+  d.op("SetupChoices", &Home::SetupChoices);
+  d.op("ContinueChoice", &Home::ContinueChoice);
+  d.op("BeginChoices", &Home::BeginChoices);
+  d.op("ProgressAfterRate", &Home::ProgressAfterRate);
+  d.op("SelectLeft", &Home::SelectLeft);
+  d.op("SelectRight", &Home::SelectRight);
+  d.op("GiveReward", &Home::GiveReward);
+  d.op("DelayedStart", &Home::DelayedStart);
+  d.op("BeginBoss", &Home::BeginBoss);
+  d.op("ContinueBoss", &Home::ContinueBoss);
+  d.op("ContinueBoss2", &Home::ContinueBoss2);
+  d.op("BeginGuns", &Home::BeginGuns);
+  d.op("Close", &Home::Close);
+  d.op("Pulse", &Home::Pulse);
+  d.op("Pulse0", &Home::Pulse0);
+  d.op("Pulse1", &Home::Pulse1);
+  d.op("KillPulse", &Home::KillPulse);
+  d.op("SetGunBtn", &Home::SetGunBtn);
+}
+
+}  // namespace sr

@@ -1,0 +1,17 @@
+#include "game/screens/SalarySpam.h"
+
+#include "engine/core/World.h"
+#include "game/core/SaveAccess.h"
+#include "game/screens/Links.h"
+
+namespace sr {
+
+void MoneySpawn::FireMoney() {
+  saveRecord().gold += 2;
+  call(links().updateCoins);
+  invoke("FinishKill", 0.9f);
+}
+
+void MoneySpawn::FinishKill() { world().destroy(object()); }
+
+}  // namespace sr
