@@ -1,0 +1,202 @@
+#include "game/screens/LevelComplete.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/screens/Home.h"
+#include "game/screens/ScreenTestSupport.h"
+
+namespace sr {
+namespace {
+
+class LevelCompleteTest : public testing::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    eng::Object* root = world.create("levelComplete");
+    lc = root->add<LevelComplete>();
+    lc->fillBar = Picture("fill", root);
+    lc->fillBarCircle = Picture("circle", root);
+    lc->skull = Picture("skull", root);
+    lc->question = Picture("question", root);
+    lc->gunIcon = world.create("gunIcon", root);
+    lc->successTxt = Label("title", root);
+    lc->speechBubble = world.create("bubble", root);
+    lc->speechTxt = Label("txt", lc->speechBubble.get());
+    lc->speechStrings = {"Thanks!", "My hero!"};
+    root->setActive(false);
+    home = world.create("home")->add<Home>();
+    Links& l = links();
+    l.home = home;
+    l.levelComplete = lc;
+    l.sittingMan = [this] { return seated.get(); };
+    l.save = [this] { ++saves; };
+    l.enterHome = [this] { ++homes; };
+  }
+  // A fresh screen for the next win (the booking is guarded by the shown flag).
+  void Win() {
+    lc->object()->setActive(false);
+    lc->Open();
+  }
+  LevelComplete* lc = nullptr;
+  Home* home = nullptr;
+  eng::Ref<RunningMan> seated;
+  int saves = 0, homes = 0;
+};
+
+TEST_F(LevelCompleteTest, BookingOfAWinWithARescue) {
+  SaveData& s = saveRecord();
+  s.gold = 2'147'483'000;
+  home->savedMoneyAmount = 275;
+  RunningMan* baby = Person("seated", 5, 3);
+  baby->savedPath = "RunningWomanBaby";
+  baby->defaultHair = 0;
+  seated = baby;
+  gv::runnerLoadPath = "RunningWomanBaby";
+  gv::laserRounds = 2;
+  gv::didRetry = true;
+
+  lc->Open();
+  EXPECT_EQ(s.hiddenLevelID, 1);
+  EXPECT_EQ(s.savedCount, 1);
+  EXPECT_EQ(s.gold, 2'147'483'275) << "64-bit payout of the chosen survivor";
+  EXPECT_EQ(gv::streetProgress, 1);
+  EXPECT_EQ(gv::laserRounds, 1);
+  EXPECT_FALSE(gv::didRetry);
+  EXPECT_EQ(gv::runnerLoadPath, "");
+  EXPECT_EQ(s.safeHousePeoplePre, std::vector<std::string>{"RunningWomanBaby"});
+  ASSERT_EQ(s.safeHousePeoplePreDress.size(), 1u);
+  EXPECT_EQ(s.safeHousePeoplePreDress[0], baby->randomDress);
+  EXPECT_EQ(s.safeHousePeoplePreShirt[0], baby->randomShirt);
+  EXPECT_EQ(s.safeHousePeoplePrePants[0], baby->randomPants);
+  EXPECT_EQ(s.safeHousePeoplePreHat[0], baby->randomHat);
+  EXPECT_EQ(s.safeHousePeoplePreHair[0], baby->head->randomHair);
+  EXPECT_GE(baby->head->randomHair, 0);
+  EXPECT_EQ(gv::savedClothes0, -1) << "next person dressed afresh";
+  EXPECT_EQ(gv::savedHairID, -1);
+  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(gv::isGunShop || gv::isSafeHouse || gv::isStorage || gv::isBoss);
+
+  // The bar fills from 0 to half after a 0.8 s delay.
+  EXPECT_FLOAT_EQ(lc->fillBar->fillAmount, 0.0f);
+  Run(0.75);
+  EXPECT_FLOAT_EQ(lc->fillBar->fillAmount, 0.0f);
+  Run(1.1);
+  EXPECT_FLOAT_EQ(lc->fillBar->fillAmount, 0.5f);
+  EXPECT_EQ(lc->fillBarCircle->color, Util::GetColor("040522", 1)) << "markers turn only past 0.9";
+  EXPECT_EQ(lc->speechTxt->text, "Thanks!");
+}
+
+TEST_F(LevelCompleteTest, OpenTwiceBooksOnce) {
+  home->savedMoneyAmount = 100;
+  seated = Person("seated");
+  lc->Open();
+  lc->Open();
+  const SaveData& s = saveRecord();
+  EXPECT_EQ(s.hiddenLevelID, 1);
+  EXPECT_EQ(s.savedCount, 1);
+  EXPECT_EQ(s.gold, 100);
+  EXPECT_EQ(s.safeHousePeoplePre.size(), 1u);
+  EXPECT_EQ(gv::streetProgress, 1);
+  EXPECT_EQ(saves, 1);
+}
+
+TEST_F(LevelCompleteTest, StreetEndRotatesGunShopSafeHouseStorage) {
+  // currentStreet decides boss streets (2 and 6); the others rotate the mystery event.
+  struct Street {
+    int32_t street;
+    const char* event;
+  };
+  const Street streets[] = {{0, "gun"}, {1, "safe"}, {2, "boss"}, {3, "storage"}, {4, "gun"}, {5, "safe"}};
+  for (const Street& st : streets) {
+    gv::isBoss = gv::isGunShop = gv::isSafeHouse = gv::isStorage = 0;
+    saveRecord().currentStreet = st.street;
+    gv::streetProgress = 0;
+    Win();
+    EXPECT_EQ(gv::isGunShop + gv::isSafeHouse + gv::isStorage + gv::isBoss, 0) << "first level";
+    EXPECT_TRUE(lc->gunIcon->activeSelf());
+    Win();
+    const std::string got = gv::isBoss ? "boss" : gv::isGunShop ? "gun" : gv::isSafeHouse ? "safe" : "storage";
+    EXPECT_EQ(gv::isGunShop + gv::isSafeHouse + gv::isStorage + gv::isBoss, 1);
+    EXPECT_EQ(got, st.event) << st.street;
+    EXPECT_EQ(gv::streetProgress, -1);
+    EXPECT_FALSE(lc->gunIcon->activeSelf());
+    EXPECT_EQ(lc->skull->object()->activeSelf(), st.street == 2);
+    Run(1.9);
+    EXPECT_FLOAT_EQ(lc->fillBar->fillAmount, 1.0f);
+    EXPECT_EQ(lc->fillBarCircle->color, Util::GetColor("EAFF00", 1));
+    EXPECT_EQ(lc->skull->color, Util::GetColor("040522", 1));
+  }
+  EXPECT_EQ(saveRecord().hiddenLevelID, 12);
+}
+
+TEST_F(LevelCompleteTest, WinWithoutARunnerPaysAndGoesHome) {
+  home->savedMoneyAmount = 250;
+  lc->Open();
+  const SaveData& s = saveRecord();
+  EXPECT_EQ(s.gold, 250);
+  EXPECT_EQ(s.savedCount, 0);
+  EXPECT_TRUE(s.safeHousePeoplePre.empty());
+  EXPECT_TRUE(s.safeHousePeoplePreHair.empty());
+  Run(3.0 + 0.35);
+  EXPECT_EQ(homes, 1);
+  EXPECT_FALSE(lc->object()->activeSelf());
+  EXPECT_FALSE(lc->speechBubble->activeSelf()) << "nobody to speak";
+}
+
+TEST_F(LevelCompleteTest, ADogSaysWoofAndLinesGoInTurn) {
+  RunningMan* dog = Person("dog", 3, 1, true);
+  dog->savedPath = "RunningDog";
+  seated = dog;
+  lc->Open();
+  EXPECT_EQ(saveRecord().safeHousePeoplePreHair, std::vector<int32_t>{-1});
+  Run(1.05);
+  EXPECT_EQ(lc->speechTxt->text, "Woof");
+  EXPECT_EQ(lc->speechStringLoc, 1);
+  seated = Person("man");
+  lc->SpeakCharacter();
+  EXPECT_EQ(lc->speechTxt->text, "My hero!");
+  lc->SpeakCharacter();
+  EXPECT_EQ(lc->speechTxt->text, "Thanks!");
+}
+
+TEST_F(LevelCompleteTest, OfferedGunWithoutKeptRoundsOpensTheOfferFirst) {
+  int offers = 0;
+  links().offerOpen = [&] { ++offers; };
+  gv::tempOfferGunID = 4;
+  gv::laserRounds = 1;  // the last round is played now
+  lc->Open();
+  Run(3.05);
+  EXPECT_EQ(offers, 1);
+  EXPECT_EQ(homes, 0);
+  gv::tempOfferGunID = -1;
+  lc->CheckProgress();
+  Run(0.35);
+  EXPECT_EQ(homes, 1);
+}
+
+TEST_F(LevelCompleteTest, SquaresColourByStateAndOnlyTheCurrentPulses) {
+  eng::Object* o = world.create("square");
+  auto* sq = o->add<ProgressSquare>();
+  auto* img = o->add<eng::Image>();
+  sq->bossBubble = world.create("bubble", o);
+  sq->SetSquareState(2);
+  EXPECT_EQ(img->color, Util::GetColor("FEFF00", 1));
+  Run(0.3);
+  EXPECT_NEAR(img->color.b, 1.0f, 0.03f) << "towards white";
+  sq->SetSquareState(1);
+  EXPECT_EQ(img->color, Util::GetColor("FF7200", 1));
+  EXPECT_FALSE(sq->bossBubble->activeSelf());
+  Run(0.2);
+  EXPECT_EQ(img->color, Util::GetColor("FF7200", 1)) << "pulse stopped";
+  sq->SetSquareState(0);
+  EXPECT_EQ(img->color, Util::GetColor("909090", 1));
+  EXPECT_TRUE(sq->bossBubble->activeSelf());
+  sq->SetSquareState(5);
+  EXPECT_EQ(img->color, Util::GetColor("909090", 1));
+}
+
+}  // namespace
+}  // namespace sr
