@@ -20,22 +20,31 @@ using eng::vec3;
 
 namespace {
 
-eng::MeshRenderer* RendererOf(eng::Object* part) {
-  return part ? part->getInChildren<eng::MeshRenderer>(true) : nullptr;
+// A clothing part may be several meshes (a shirt with its sleeves on the arm bones).
+void Renderers(eng::Object* part, std::vector<eng::MeshRenderer*>& out) {
+  out.clear();
+  if (part) part->getAllInChildren(out, true);
 }
 
-// Slot 1 of dress and shirt carries the clothes; the other slots stay as authored.
+// Slot 1 of dress and shirt carries the clothes; the other slots stay as authored. Meshes of
+// the part with a single slot (skin, faces) are left alone.
 void SetSlot(eng::Object* part, size_t slot, const eng::MaterialPtr& m) {
-  eng::MeshRenderer* r = RendererOf(part);
-  if (!r || !m) return;
-  std::vector<eng::MaterialPtr> mats = r->sharedMaterials();
-  if (mats.size() <= slot) mats.resize(slot + 1, m);
-  mats[slot] = m;
-  r->setSharedMaterials(std::move(mats));
+  if (!m) return;
+  std::vector<eng::MeshRenderer*> rs;
+  Renderers(part, rs);
+  for (eng::MeshRenderer* r : rs) {
+    std::vector<eng::MaterialPtr> mats = r->sharedMaterials();
+    if (mats.size() <= slot) continue;
+    mats[slot] = m;
+    r->setSharedMaterials(std::move(mats));
+  }
 }
 
 void SetSingle(eng::Object* part, const eng::MaterialPtr& m) {
-  if (eng::MeshRenderer* r = RendererOf(part); r && m) r->setSharedMaterials({m});
+  if (!m) return;
+  std::vector<eng::MeshRenderer*> rs;
+  Renderers(part, rs);
+  for (eng::MeshRenderer* r : rs) r->setSharedMaterials({m});
 }
 
 // Entry _id of a saved list, when it counts: saved looks are outside input, so an entry that
