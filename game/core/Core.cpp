@@ -1,0 +1,174 @@
+#include "game/core/Core.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/World.h"
+#include "game/core/SaveAccess.h"
+#include "game/core/Util.h"
+#include "game/core/gv.h"
+#include "game/services/FBook.h"
+#include "game/services/GA.h"
+#include "platform/services/Services.h"
+
+namespace sr {
+
+namespace {
+
+void SaveGame() {
+  // Written whole at each checkpoint.
+}
+
+}  // namespace
+
+const char* Core::DeviceModeFor(double aspect) {
+  if (aspect >= 0.65) return "ipad";
+  if (aspect >= 0.5) return "old";
+  return "normal";
+}
+
+void Core::awake() {
+  if (FBook::IsInitialized())
+    FBook::ActivateApp();
+  else
+    FBook::Init([] { FBook::ActivateApp(); });
+}
+
+void Core::start() {
+  gv::core = this;
+  plat::services().app.targetFrameRate = 60;
+  plat::services().app.vSyncCount = 0;
+  if (mainCamera) gv::deviceMode = DeviceModeFor(mainCamera->aspect());
+  InitServices();
+}
+
+void Core::InitServices() {
+  // The record's analyticsOn does not gate this.
+  GA::Initialize();
+  gv::GAOK = true;
+  SetupAds();
+  LoadData();
+}
+
+void Core::SetupAds() {
+  if (!adsRef || adsRef->wasSetup) return;
+  adsRef->wasSetup = true;
+  adsRef->Setup();
+}
+
+void Core::LoadData() {
+  SaveData& save = saveRecord();
+  // Every street is built from "Level6", whatever the file holds.
+  save.currentLevel = 6;
+  SetupAds();
+  if (timers) timers->Begin();
+  if (notifier) notifier->StartNotifications();
+  // A player who comes back finds the cash box full; the very first start does not.
+  if (!save.firstOpen) save.cashBoxCash = gv::GetCashValue();
+  if (auto& p = plat::services().publisher) {
+    p->setAnalyticsConsent(true);
+    p->setAgeAboveRequired(true);
+    p->setTermsAccepted(true);
+    p->setTailoredAdsConsent(true);
+  }
+  gv::ResetStartTime();
+  UpdateCoins();
+  isLoaded = true;
+  spdlog::info("CHECK STATE {}  {}", save.currentLevel, save.firstOpen ? "True" : "False");
+  BeginLevel();
+  save.firstOpen = false;
+  SaveGame();
+}
+
+void Core::BeginLevel() {
+  spdlog::info("== LEVEL BEGIN");
+  GA::LogLevelStart(saveRecord().hiddenLevelID);
+  gv::StartLevelTime();
+  spdlog::info("== LEVEL BEGIN DONE");
+}
+
+void Core::BeginNextLevel() {
+  PlaceCamera(kStreetCamPos, kStreetCamRot);
+  GA::LogLevelStart(saveRecord().hiddenLevelID);
+  gv::StartLevelTime();
+}
+
+void Core::OnApplicationFocus(bool focus) {
+  SaveData& save = saveRecord();
+  if (!isLoaded || focus || save.firstExit != 0) return;
+  save.firstExit = 1;
+  GA::LogCustom("FirstMinimizeGame_" + std::to_string(save.hiddenLevelID));
+  SaveGame();
+}
+
+void Core::InitStartingGDPRSettings() {
+  SaveData& save = saveRecord();
+  save.analyticsOn = 1;
+  save.personalisedAds = 1;
+  save.hasAcceptedGDPR = 0;
+}
+
+void Core::GiveReward(const std::string& _type, bool) {
+  GA::LogCustom("Reward:" + _type);
+  SaveGame();
+}
+
+void Core::PlayNextLevel() {
+  gv::runnerLoadPath = "";
+  gv::streetProgress = 0;
+  BeginLevel();
+}
+
+void Core::OpenRoundComplete() { SaveGame(); }
+
+eng::Object* Core::Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,
+                           const eng::vec3& _scl, const eng::vec3& _rot) {
+  eng::Object* o = world().instantiate(_path, parent);
+  if (!o) return nullptr;
+  o->setParent(parent, false);
+  o->setLocalPosition(_pos);
+  o->setLocalScale(_scl);
+  o->setLocalEulerAngles(_rot);
+  return o;
+}
+
+void Core::UpdateCoins() {}
+
+void Core::VibrationLock() {
+  Util::vibrationIsLocked = true;
+  cancelInvoke("VibrationUnlock");
+  invoke("VibrationUnlock", 0.1f);
+}
+
+void Core::VibrationUnlock() { Util::vibrationIsLocked = false; }
+
+void Core::PlaceCamera(const eng::vec3& pos, const eng::vec3& rot) {
+  if (!cameraMover) return;
+  cameraMover->setLocalPosition(pos);
+  cameraMover->setLocalEulerAngles(rot);
+}
+
+void Core::describe(eng::Describer& d) {
+  d.field("adsRef", adsRef);
+  d.field("Max", Max);
+  d.field("isLoaded", isLoaded);
+  d.field("blackness", blackness);
+  d.field("music", music);
+  d.field("cameraMover", cameraMover);
+  d.field("bombButton", bombButton);
+  d.field("notifier", notifier);
+  d.field("timers", timers);
+  d.field("mainCamera", mainCamera);
+  d.op("InitServices", &Core::InitServices);
+  d.op("SetupAds", &Core::SetupAds);
+  d.op("LoadData", &Core::LoadData);
+  d.op("BeginLevel", &Core::BeginLevel);
+  d.op("BeginMenu", &Core::BeginMenu);
+  d.op("BeginNextLevel", &Core::BeginNextLevel);
+  d.op("PlayNextLevel", &Core::PlayNextLevel);
+  d.op("OpenRoundComplete", &Core::OpenRoundComplete);
+  d.op("UpdateCoins", &Core::UpdateCoins);
+  d.op("VibrationLock", &Core::VibrationLock);
+  d.op("VibrationUnlock", &Core::VibrationUnlock);
+}
+
+}  // namespace sr
