@@ -1,0 +1,113 @@
+#pragma once
+// A main scene in a fresh world, over in-memory service layers, with the log captured.
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/MainScene.h"
+#include "engine/core/World.h"
+#include "game/Game.h"
+#include "game/core/Core.h"
+#include "game/core/SaveAccess.h"
+#include "game/core/Util.h"
+#include "game/core/gv.h"
+#include "platform/services/Services.h"
+
+namespace sr::test {
+
+// Captures the messages of the default logger while alive.
+class LogCapture {
+ public:
+  LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(4096)) {
+    sink_->set_pattern("%v");
+    spdlog::default_logger()->sinks().push_back(sink_);
+  }
+  ~LogCapture() {
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+  }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out = sink_->last_formatted();
+    for (auto& l : out)
+      while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+    return out;
+  }
+  size_t count(const std::string& line) const {
+    const auto all = lines();
+    return static_cast<size_t>(std::count(all.begin(), all.end(), line));
+  }
+
+ private:
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+};
+
+// A temporary data folder, removed afterwards.
+class TempDataDir {
+ public:
+  TempDataDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("sr_game_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+             info->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDataDir() { std::filesystem::remove_all(path_); }
+  std::string str() const { return path_.string(); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The main scene built but not started (no frame has run yet).
+class SceneFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetRunState();
+    saveRecord() = SaveData{};
+    plat::installDesktopServices("");
+    auto haptics = std::make_unique<plat::RecordingHaptics>();
+    haptics_ = haptics.get();
+    plat::services().haptics = std::move(haptics);
+    audio_ = static_cast<plat::RecordingAudio*>(plat::services().audio.get());
+    core_ = BuildMainScene(world_, LaunchOptions{});
+  }
+  void TearDown() override {
+    world_.clear();
+    Util::ResetClock();
+    resetRunState();
+    saveRecord() = SaveData{};
+  }
+
+  // Runs the first frame: Core's start sequence.
+  void Boot() { world_.frame(1 / 60.0f); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world_.frame(1 / 60.0f);
+  }
+  // Advances game time by whole frames covering `seconds`.
+  void Seconds(double seconds) {
+    const double end = world_.time() + seconds - 1e-9;
+    while (world_.time() < end) world_.frame(1 / 60.0f);
+  }
+  std::vector<plat::Event> Events(const std::string& kind, const std::string& name = {}) const {
+    return plat::services().eventLog->find(kind, name);
+  }
+
+  eng::World world_;
+  Core* core_ = nullptr;
+  plat::RecordingHaptics* haptics_ = nullptr;
+  plat::RecordingAudio* audio_ = nullptr;
+  LogCapture log_;
+};
+
+}  // namespace sr::test
