@@ -1,1 +1,202 @@
-int main() { return 0; }
+// street-rescue: the game executable. Parses the command line, prepares the data folder,
+// boots the game into a world and runs it headless (optionally driven by the automation
+// console) or in a window.
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ext/stdio_filebuf.h>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <pwd.h>
+#include <random>
+#include <spdlog/cfg/env.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+#include <string>
+#include <unistd.h>
+
+#include "engine/automation/Console.h"
+#include "engine/automation/Headless.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "game/Game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+volatile std::sig_atomic_t gStop = 0;
+
+void onStopSignal(int) { gStop = 1; }
+
+void installStopHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  // No SA_RESTART, so a console blocked reading stdin wakes up; a second signal kills.
+  sa.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+void setupLogging() {
+  // stdout belongs to the console's replies; every log line goes to stderr.
+  auto logger = spdlog::stderr_color_mt("street-rescue");
+  spdlog::set_default_logger(logger);
+  spdlog::set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+  spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL=debug etc.
+}
+
+fs::path defaultDataDir() {
+  // Relative values of XDG_DATA_HOME are to be ignored.
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return fs::path(x) / "street-rescue";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+  }
+  return fs::path(home ? home : ".") / ".local" / "share" / "street-rescue";
+}
+
+bool parseScreen(const std::string& s, int& w, int& h) {
+  constexpr int kMaxSide = 16384;
+  const size_t x = s.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return false;
+  auto side = [](const std::string& t, int& out) {
+    if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(t);
+    return out >= 1 && out <= kMaxSide;
+  };
+  return side(s.substr(0, x), w) && side(s.substr(x + 1), h);
+}
+
+// The automation console on stdin/stdout. Replies go to the original stdout, which is then
+// pointed at stderr so that nothing else printed can break the protocol.
+int serveAutomation(eng::World& world) {
+  const int replyFd = dup(STDOUT_FILENO);
+  if (replyFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    spdlog::critical("cannot set up the console output: {}", std::strerror(errno));
+    return 1;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  __gnu_cxx::stdio_filebuf<char> buf(replyFd, std::ios::out);
+  std::ostream replies(&buf);
+  eng::Console& console = world.system<eng::Console>();
+  spdlog::info("automation console ready");
+  eng::serveConsole(console, std::cin, replies);
+  if (gStop) spdlog::info("stopped by signal");
+  return 0;
+}
+
+int runGame(int argc, char** argv) {
+  CLI::App app{"Street Rescue: rescue survivors from a zombie-filled street.", "street-rescue"};
+  app.set_version_flag("--version", "street-rescue " SR_VERSION, "Print the version and exit");
+
+  // The library's unsigned parse would wrap "-1" around and clamp past 2^64.
+  const CLI::Validator kWholeNumber(
+      [](std::string& s) {
+        uint64_t v = 0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size()
+                   ? std::string()
+                   : "expected a whole number from 0 to 18446744073709551615, got '" + s + "'";
+      },
+      "UINT");
+
+  sr::LaunchOptions opts;
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string screen = "1080x2340";
+  std::optional<uint64_t> frames;
+
+  auto* headless = app.add_flag("--headless", opts.headless, "Run without a window, GL or audio");
+  app.add_option("--seed", seed, "Seed of the random source, for replays")->check(kWholeNumber);
+  app.add_option("--data-dir", dataDir,
+                 "Persistent data folder (default $XDG_DATA_HOME/street-rescue, else "
+                 "~/.local/share/street-rescue)");
+  app.add_option("--screen", screen, "Virtual screen size in pixels, WxH")
+      ->check(CLI::Validator(
+          [](std::string& s) {
+            int w = 0, h = 0;
+            return parseScreen(s, w, h) ? std::string()
+                                        : "expected WxH with sides from 1 to 16384, got '" + s + "'";
+          },
+          "WxH"))
+      ->capture_default_str();
+  auto* automation = app.add_flag("--automation", opts.automation,
+               "Read JSON-line commands on stdin, reply on stdout (see docs/automation.md)")
+      ->needs(headless);
+  app.add_option("--frames", frames, "Headless: run this many frames, then exit")
+      ->check(kWholeNumber)
+      ->needs(headless)
+      ->excludes(automation);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Usage errors exit 2; --help and --version exit 0.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  parseScreen(screen, opts.screenWidth, opts.screenHeight);
+
+  fs::path dir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir, ec)) {
+    spdlog::critical("cannot use the data folder '{}': {}", dir.string(),
+                     ec ? ec.message() : "not a directory");
+    return 1;
+  }
+  opts.dataDir = fs::absolute(dir, ec).lexically_normal().string();
+
+  if (seed) {
+    opts.seed = *seed;
+  } else {
+    std::random_device rd;
+    opts.seed = (static_cast<uint64_t>(rd()) << 32) | rd();
+  }
+  eng::random().reseed(opts.seed);
+  spdlog::info("street-rescue {}: seed {}, screen {}x{}, data {}", SR_VERSION, opts.seed,
+               opts.screenWidth, opts.screenHeight, opts.dataDir);
+
+  installStopHandlers();
+  if (!opts.headless) {
+    // Until the windowed front end is part of the build; it then runs the booted world
+    // below, beside the headless and automation loops.
+    spdlog::warn("the windowed front end is not built in; running headless instead");
+    opts.headless = true;
+  }
+
+  eng::World world;
+  eng::Console& console = world.system<eng::Console>();
+  console.addComponent("camera", [&world]() -> eng::Component* { return eng::Camera::main(world); });
+  if (!sr::bootGame(world, opts)) {
+    spdlog::critical("the game failed to start");
+    return 1;
+  }
+
+  int rc = 0;
+  if (opts.automation) {
+    rc = serveAutomation(world);
+  } else {
+    const uint64_t n = eng::runHeadless(world, frames ? *frames : eng::kNoFrameLimit,
+                                        [] { return gStop != 0; });
+    spdlog::info("ran {} frames, game time {:.3f} s{}", n, world.time(), gStop ? " (stopped by signal)" : "");
+  }
+  world.notifyQuit();
+  world.clear();
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setupLogging();
+  // Tool subcommands are dispatched here, before the game's own options.
+  return runGame(argc, argv);
+}

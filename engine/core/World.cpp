@@ -183,35 +183,46 @@ void World::teardown() {
   while (!doomedComponents_.empty() || !doomedObjects_.empty()) {
     auto comps = std::move(doomedComponents_);
     doomedComponents_.clear();
+    for (auto& c : comps) finalHooks(*c);
+
     auto objs = std::move(doomedObjects_);
     doomedObjects_.clear();
-    for (auto& c : comps) finalHooks(*c);
-    // Children first so hooks see their parents still in memory.
-    std::vector<Object*> order;
+    std::vector<std::vector<Object*>> orders;
+    orders.reserve(objs.size());
     for (Object* o : objs) {
-      const size_t first = order.size();
-      order.push_back(o);
-      for (size_t i = first; i < order.size(); ++i)
-        for (Object* ch : order[i]->children_) order.push_back(ch);
+      // Children first so hooks see their parents still in memory.
+      std::vector<Object*> order;
+      std::vector<Object*> stack{o};
+      while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        order.push_back(x);
+        for (Object* ch : x->children_) stack.push_back(ch);
+      }
+      for (auto it = order.rbegin(); it != order.rend(); ++it)
+        for (auto& c : (*it)->components_) finalHooks(*c);
+      orders.push_back(std::move(order));
     }
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-      for (auto& c : (*it)->components_) finalHooks(*c);
-    // Drop dead entries while their memory is still valid.
-    if (componentsDirty_) {
-      components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                       [](Component* c) { return !c->alive(); }),
-                        components_.end());
-      startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                       [](Component* c) { return !c->alive(); }),
-                        startQueue_.end());
-      componentsDirty_ = false;
-    }
+    // Every component about to be freed is dead already: drop the lists' pointers to them
+    // while their memory can still be read.
+    dropDeadComponents();
     comps.clear();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      delete *it;
-      --objectCount_;
-    }
+    for (auto& order : orders)
+      for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        delete *it;
+        --objectCount_;
+      }
   }
+  dropDeadComponents();
+}
+
+void World::dropDeadComponents() {
+  if (!componentsDirty_) return;
+  auto dead = [](Component* c) { return !c->alive(); };
+  std::erase_if(components_, dead);
+  std::erase_if(startQueue_, dead);
+  std::erase_if(pendingWake_, dead);
+  componentsDirty_ = false;
 }
 
 void World::frame(float realDt) {

@@ -122,6 +122,7 @@ class World {
   void killSubtree(Object& o);
   void killComponent(Component& c);
   void teardown();
+  void dropDeadComponents();
   void endBuild();
 
   std::vector<Object*> roots_;
