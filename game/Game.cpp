@@ -1,7 +1,11 @@
 #include "game/Game.h"
 
 #include "content/MainScene.h"
+#include "engine/automation/Console.h"
 #include "engine/render/Camera.h"
+#include "game/core/Core.h"
+#include "game/core/DateTimeField.h"
+#include "game/core/SaveAccess.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/level/LevelDetails.h"
@@ -25,7 +29,18 @@ bool bootGame(eng::World& world, const LaunchOptions& options) {
   // A reminder that came due while the game was closed is shown now, before the start-up
   // replaces it with the next one.
   plat::services().notifications->deliverDue(Util::LocalNow());
-  return BuildMainScene(world, options) != nullptr;
+  Core* core = BuildMainScene(world, options);
+  if (!core) return false;
+
+  // What scripts and end-to-end tests observe: the run-time values, the save record and Core,
+  // whose references lead to every screen and manager.
+  eng::Console& console = world.system<eng::Console>();
+  console.addFields("gv", [](const eng::Console::FieldEmit& emit) {
+    gv::visit([&](const char* name, auto& field) { emit(name, eng::fieldRef(field)); });
+  });
+  console.addRecord<SaveData>("pd.saveData", [] { return &saveRecord(); });
+  console.addComponent("core", core);
+  return true;
 }
 
 }  // namespace sr

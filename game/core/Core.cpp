@@ -148,6 +148,7 @@ void Core::PlaceCamera(const eng::vec3& pos, const eng::vec3& rot) {
 }
 
 void Core::describe(eng::Describer& d) {
+  // The references whose types are part of the build; the others join as their screens do.
   d.field("adsRef", adsRef);
   d.field("Max", Max);
   d.field("isLoaded", isLoaded);

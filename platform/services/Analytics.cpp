@@ -27,12 +27,13 @@ EventLog::~EventLog() {
 }
 
 std::string EventLog::toJsonLine(const Event& e) {
-  nlohmann::json j;
+  // Keys in a fixed order so the log reads well by eye.
+  nlohmann::ordered_json j;
   j["time"] = isoUtc(e.time);
   j["kind"] = e.kind;
   j["name"] = e.name;
-  j["value"] = e.value ? nlohmann::json(*e.value) : nlohmann::json(nullptr);
-  j["params"] = nlohmann::json::object();
+  j["value"] = e.value ? nlohmann::ordered_json(*e.value) : nlohmann::ordered_json(nullptr);
+  j["params"] = nlohmann::ordered_json::object();
   for (const auto& [k, v] : e.params) j["params"][k] = v;
   return j.dump();
 }
