@@ -3,6 +3,7 @@
 #include "content/MainScene.h"
 #include "engine/automation/Console.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiInput.h"
 #include "game/core/Core.h"
 #include "game/core/DateTimeField.h"
 #include "game/core/SaveAccess.h"
@@ -40,6 +41,24 @@ bool bootGame(eng::World& world, const LaunchOptions& options) {
   });
   console.addRecord<SaveData>("pd.saveData", [] { return &saveRecord(); });
   console.addComponent("core", core);
+
+  // Console buttons and touches go in where a finger's would.
+  eng::UiInput& ui = world.system<eng::UiInput>();
+  console.setButtonFinder([&ui](std::string_view command, eng::ButtonEvent e) {
+    eng::PointerHandler* h = ui.findMatching(command);
+    if (!h) return false;
+    ui.queueEvent(*h, e == eng::ButtonEvent::Down ? eng::PointerEventType::Down
+                      : e == eng::ButtonEvent::Up ? eng::PointerEventType::Up
+                                                  : eng::PointerEventType::Click);
+    return true;
+  });
+  console.setPointerSink([&ui](eng::PointerPhase phase, eng::vec2 pixel) {
+    switch (phase) {
+      case eng::PointerPhase::Down: ui.pointerDown(0, pixel); break;
+      case eng::PointerPhase::Drag: ui.pointerMove(0, pixel); break;
+      case eng::PointerPhase::Up: ui.pointerUp(0, pixel); break;
+    }
+  });
   return true;
 }
 

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Pointer.h"
 
 namespace sr {
 
-class ButtonCore : public eng::ComponentT<ButtonCore> {
+class ButtonCore : public eng::ComponentT<ButtonCore, eng::PointerHandler> {
  public:
   static constexpr const char* kTypeName = "ButtonCore";
 
@@ -15,10 +16,16 @@ class ButtonCore : public eng::ComponentT<ButtonCore> {
   bool fireOnUp = true;   // not consulted
   bool fireOnDown = false;  // not consulted
 
-  // Pointer events; each always forwards to gv::core.
+  // Each always forwards to gv::core, whatever the command.
   void OnPointerDown();
   void OnPointerUp();
   void OnPointerClick();
+
+  void onPointerDown(const eng::PointerEvent&) override { OnPointerDown(); }
+  void onPointerUp(const eng::PointerEvent&) override { OnPointerUp(); }
+  void onPointerClick(const eng::PointerEvent&) override { OnPointerClick(); }
+  // Tools find "the topmost button carrying X" by its command.
+  bool matches(std::string_view key) const override { return key == buttonID; }
 
   void describe(eng::Describer& d) override {
     d.field("buttonID", buttonID);

@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/MainUI.h"
 #include "game/core/SaveAccess.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
@@ -37,6 +39,8 @@ void Core::start() {
   gv::core = this;
   plat::services().app.targetFrameRate = 60;
   plat::services().app.vSyncCount = 0;
+  // The tween service keeps room for 5000 tweens from its start.
+  eng::tweens(world());
   if (mainCamera) gv::deviceMode = DeviceModeFor(mainCamera->aspect());
   InitServices();
 }
@@ -71,6 +75,7 @@ void Core::LoadData() {
     p->setTailoredAdsConsent(true);
   }
   gv::ResetStartTime();
+  if (mainUI) mainUI->InitUI();
   UpdateCoins();
   isLoaded = true;
   spdlog::info("CHECK STATE {}  {}", save.currentLevel, save.firstOpen ? "True" : "False");
@@ -143,8 +148,11 @@ void Core::VibrationUnlock() { Util::vibrationIsLocked = false; }
 
 void Core::PlaceCamera(const eng::vec3& pos, const eng::vec3& rot) {
   if (!cameraMover) return;
-  cameraMover->setLocalPosition(pos);
-  cameraMover->setLocalEulerAngles(rot);
+  // Zero-duration tweens write at once and again at the next step, so they also win over any
+  // camera move still running.
+  eng::Tweens& tw = eng::tweens(world());
+  tw.move(*cameraMover, pos, 0.0f);
+  tw.rotate(*cameraMover, rot, 0.0f);
 }
 
 void Core::describe(eng::Describer& d) {
@@ -152,7 +160,9 @@ void Core::describe(eng::Describer& d) {
   d.field("adsRef", adsRef);
   d.field("Max", Max);
   d.field("isLoaded", isLoaded);
+  d.field("mainUI", mainUI);
   d.field("blackness", blackness);
+  d.field("Flash", Flash);
   d.field("music", music);
   d.field("cameraMover", cameraMover);
   d.field("bombButton", bombButton);

@@ -12,8 +12,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Tracked.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/AudioSource.h"
 #include "game/core/ButtonCore.h"
+#include "game/core/MainUI.h"
 #include "game/core/TimerManager.h"
 #include "game/services/Ads.h"
 #include "game/services/MaxMediation.h"
@@ -21,7 +23,6 @@
 
 namespace sr {
 
-class MainUI;
 class SettingsPopup;
 class RatePopupChecker;
 class TutorialManager;
@@ -55,13 +56,6 @@ class SafeHouseLiveUI;
 class FullSafePopup;
 class ElitePopup;
 class CamShakeSimple;
-}  // namespace sr
-
-namespace eng {
-class Image;
-}
-
-namespace sr {
 
 
 class Core : public eng::ComponentT<Core> {

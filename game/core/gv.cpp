@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/AudioSource.h"
+#include "game/core/Core.h"
 #include "game/core/SaveAccess.h"
 
 namespace sr {
@@ -50,6 +56,25 @@ void gv::ResetClothesSafe() {
   savedClothes0 = -1;
   savedClothes1 = -1;
   savedHairID = -1;
+}
+
+void gv::Flash(float amt, float spd) {
+  if (!core || !core->Flash) return;
+  eng::Image* img = core->Flash.get();
+  eng::Object& o = *img->object();
+  eng::Tweens& tw = eng::tweens(o.world());
+  tw.cancel(o);
+  const eng::Ref<eng::Image> ref(img);
+  tw.value(o, amt, 0.0f, spd, [ref](float a) {
+    if (eng::Image* i = ref.get()) i->color = Util::GetColor("FFFFFF", a);
+  });
+}
+
+void gv::PlaySFX(AudioSource& src, float pitch) {
+  if (!saveRecord().audioEnabled) return;
+  if (pitch == -1) pitch = eng::random().range(0.8f, 1.0f);
+  src.pitch = pitch;
+  src.Play();
 }
 
 void gv::RestoreDefaults() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "game/core/Pulse.h"
 #include "game/core/Util.h"
 #include "platform/services/Services.h"
 
@@ -28,14 +29,8 @@ void NotifyQuestion::Open() { object()->setActive(true); }
 
 void NotifyQuestion::Close() { object()->setActive(false); }
 
-void NotifyQuestion::Pulse() {
-  cancelInvoke("Pulse");
-  invoke("Pulse", 1.5f);
-}
+void NotifyQuestion::Pulse() { StandardPulse(*this, pulser.get()); }
 
-void NotifyQuestion::KillPulse() {
-  cancelInvoke("Pulse");
-  if (pulser) pulser->setLocalScale(1.0f);
-}
+void NotifyQuestion::KillPulse() { KillStandardPulse(*this, pulser.get()); }
 
 }  // namespace sr
