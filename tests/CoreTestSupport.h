@@ -24,13 +24,19 @@ namespace sr::test {
 // Captures the messages of the default logger while alive.
 class LogCapture {
  public:
+  // The other sinks print warnings and errors only meanwhile, so test output stays readable.
   LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(4096)) {
     sink_->set_pattern("%v");
+    for (auto& s : spdlog::default_logger()->sinks()) {
+      levels_.push_back(s->level());
+      s->set_level(spdlog::level::warn);
+    }
     spdlog::default_logger()->sinks().push_back(sink_);
   }
   ~LogCapture() {
     auto& sinks = spdlog::default_logger()->sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+    for (size_t i = 0; i < sinks.size() && i < levels_.size(); ++i) sinks[i]->set_level(levels_[i]);
   }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
@@ -48,6 +54,7 @@ class LogCapture {
 
  private:
   std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+  std::vector<spdlog::level::level_enum> levels_;
 };
 
 // A temporary data folder, removed afterwards.

@@ -148,8 +148,7 @@ void Core::VibrationUnlock() { Util::vibrationIsLocked = false; }
 
 void Core::PlaceCamera(const eng::vec3& pos, const eng::vec3& rot) {
   if (!cameraMover) return;
-  // Zero-duration tweens write at once and again at the next step, so they also win over any
-  // camera move still running.
+  // Zero-duration tweens: written before this returns, and again at the next tween step.
   eng::Tweens& tw = eng::tweens(world());
   tw.move(*cameraMover, pos, 0.0f);
   tw.rotate(*cameraMover, rot, 0.0f);
