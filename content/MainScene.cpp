@@ -15,6 +15,7 @@
 #include "game/services/Ads.h"
 #include "game/services/MaxMediation.h"
 #include "game/services/NotifyQuestion.h"
+#include "game/services/ReminderDelivery.h"
 
 namespace sr {
 
@@ -125,6 +126,7 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   eng::Object* services = world.create("Services", coreObj);
   auto* ads = services->add<Ads>();
   auto* max = services->add<MaxMediation>();
+  services->add<ReminderDelivery>();
   auto* timers = world.create("Timers", coreObj)->add<TimerManager>();
   eng::Object* musicObj = world.create("Music", coreObj);
   musicObj->add<AudioControllerMain>();

@@ -41,6 +41,21 @@ bool bootGame(eng::World& world, const LaunchOptions& options) {
   });
   console.addRecord<SaveData>("pd.saveData", [] { return &saveRecord(); });
   console.addComponent("core", core);
+  // The tuning of the current level, cached until the home screen opens.
+  console.addFields("levelDetails", [](const eng::Console::FieldEmit& emit) {
+    emit("savedLevel", eng::fieldRef(LevelDetails::savedLevel));
+    if (LevelDetail* d = LevelDetails::cachedDetail.get()) {
+      static int32_t kind;  // the row of _zomb, read fresh at each access
+      kind = d->KindIndex();
+      emit("kind", eng::fieldRef(kind));
+      emit("sendMore", eng::fieldRef(d->sendMore));
+      emit("sendMoreCount", eng::fieldRef(d->sendMoreCount));
+      emit("extra", eng::fieldRef(d->extra));
+      emit("sendCount", eng::fieldRef(d->sendCount));
+      emit("sendBomber", eng::fieldRef(d->sendBomber));
+      emit("eliteCount", eng::fieldRef(d->eliteCount));
+    }
+  });
 
   // Console buttons and touches go in where a finger's would.
   eng::UiInput& ui = world.system<eng::UiInput>();
