@@ -1,6 +1,9 @@
 #pragma once
 // A behaviour on a scene object, with the lifecycle hooks the world calls.
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
@@ -64,6 +67,11 @@ class Component : public Tracked {
 
   bool started() const { return started_; }
 
+ protected:
+  // Which per-step hooks the concrete type overrides, so the world only visits those.
+  enum Hook : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2 };
+  uint8_t hooks_ = kHookUpdate | kHookFixedUpdate;
+
  private:
   friend class Object;
   friend class World;
@@ -79,10 +87,28 @@ class Component : public Tracked {
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
  public:
-  using Base::Base;
+  ComponentT() { setHooks(); }
+  ComponentT(const ComponentT& o) : Base(o) { setHooks(); }
+  template <class A0, class... A>
+    requires(!std::is_base_of_v<ComponentT, std::decay_t<A0>>)
+  explicit ComponentT(A0&& a0, A&&... args)
+      : Base(std::forward<A0>(a0), std::forward<A>(args)...) {
+    setHooks();
+  }
   const char* typeName() const override { return Derived::kTypeName; }
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+
+ private:
+  void setHooks() {
+    // A type that does not override a hook still names Component's own member.
+    uint8_t h = 0;
+    if constexpr (!std::is_same_v<decltype(&Derived::update), void (Component::*)(float)>)
+      h |= Component::kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&Derived::fixedUpdate), void (Component::*)(float)>)
+      h |= Component::kHookFixedUpdate;
+    this->hooks_ = h;
   }
 };
 

@@ -29,6 +29,8 @@ std::vector<std::string> templateNames() {
 
 World::World() {
   components_.reserve(4096);
+  updaters_.reserve(1024);
+  fixedUpdaters_.reserve(1024);
   startQueue_.reserve(1024);
   roots_.reserve(256);
 }
@@ -59,6 +61,8 @@ Object* World::find(std::string_view name) const {
 
 void World::registerComponent(Component& c) {
   components_.push_back(&c);
+  if (c.hooks_ & Component::kHookUpdate) updaters_.push_back(&c);
+  if (c.hooks_ & Component::kHookFixedUpdate) fixedUpdaters_.push_back(&c);
   wake(c);
 }
 
@@ -220,6 +224,8 @@ void World::dropDeadComponents() {
   if (!componentsDirty_) return;
   auto dead = [](Component* c) { return !c->alive(); };
   std::erase_if(components_, dead);
+  std::erase_if(updaters_, dead);
+  std::erase_if(fixedUpdaters_, dead);
   std::erase_if(startQueue_, dead);
   std::erase_if(pendingWake_, dead);
   componentsDirty_ = false;
@@ -242,8 +248,8 @@ void World::frame(float realDt) {
       fixedAccum_ -= fixedDt_;
       runStarts();
       inFixedStep_ = true;
-      for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+      for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+        Component* c = fixedUpdaters_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate(fixedDt_);
       }
       for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->simulate(*this, fixedDt_);
@@ -255,8 +261,8 @@ void World::frame(float realDt) {
   }
 
   runStarts();
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    Component* c = updaters_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->update(dt_);
   }
 

@@ -127,6 +127,8 @@ class World {
 
   std::vector<Object*> roots_;
   std::vector<Component*> components_;
+  std::vector<Component*> updaters_;       // components with a frame step
+  std::vector<Component*> fixedUpdaters_;  // components with a physics step
   std::vector<Component*> startQueue_;
   std::vector<Component*> pendingWake_;
   std::vector<Object*> doomedObjects_;
