@@ -308,7 +308,7 @@ void World::notifyQuit() {
 
 void World::clear() {
   const auto roots = roots_;
-  for (Object* r : roots) destroy(r);
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroy(*it);
   delayedDestroys_.clear();
   teardown();
   timers_.clear();
