@@ -6,7 +6,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/core/Core.h"
 #include "game/core/DateTimeField.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/level/LevelDetails.h"
@@ -26,6 +26,7 @@ void resetRunState() {
 bool bootGame(eng::World& world, const LaunchOptions& options) {
   resetRunState();
   eng::Camera::setScreenSize(options.screenWidth, options.screenHeight);
+  if (!options.dataDir.empty()) DataManager::setDataFolder(options.dataDir);
   plat::installDesktopServices(options.dataDir);
   // A reminder that came due while the game was closed is shown now, before the start-up
   // replaces it with the next one.
@@ -39,7 +40,7 @@ bool bootGame(eng::World& world, const LaunchOptions& options) {
   console.addFields("gv", [](const eng::Console::FieldEmit& emit) {
     gv::visit([&](const char* name, auto& field) { emit(name, eng::fieldRef(field)); });
   });
-  console.addRecord<SaveData>("pd.saveData", [] { return &saveRecord(); });
+  console.addRecord<SaveData>("pd.saveData", [] { return &pd::saveData(); });
   console.addComponent("core", core);
   // The tuning of the current level, cached until the home screen opens.
   console.addFields("levelDetails", [](const eng::Console::FieldEmit& emit) {

@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "game/core/DataManager.h"
+#include "game/core/SaveCodec.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {
@@ -38,6 +41,13 @@ std::vector<Json> Session(const test::TempDataDir& dir, const std::vector<Json>&
 }
 
 Json Get(const char* path) { return {{"cmd", "get"}, {"path", path}}; }
+
+SaveData SavedRecord(const test::TempDataDir& dir) {
+  std::ifstream in(dir.file(DataManager::savePath + ".gd"), std::ios::binary);
+  EXPECT_TRUE(in.good()) << "no save file";
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return decodeSave(bytes);
+}
 
 TEST(Boot, FreshDataFolderThenASecondStart) {
   test::TempDataDir dir;
@@ -75,6 +85,55 @@ TEST(Boot, FreshDataFolderThenASecondStart) {
                   e["params"]["status"] == "start";
   }
   EXPECT_TRUE(levelStart);
+
+  SaveData saved = SavedRecord(dir);
+  EXPECT_FALSE(saved.firstOpen);
+  EXPECT_EQ(saved.currentLevel, 6);
+  EXPECT_EQ(saved.cashBoxCash, 0);
+
+  // The second start finds the cash box full, and saves that.
+  const std::vector<Json> second = Session(dir, {
+      Get("pd.saveData.firstOpen"),  // before the first frame: nothing loaded yet
+      {{"cmd", "step"}, {"frames", 1}},
+      Get("pd.saveData.cashBoxCash"),
+      Get("pd.saveData.firstOpen"),
+      {{"cmd", "quit"}},
+  });
+  ASSERT_EQ(second.size(), 5u);
+  EXPECT_EQ(second[0]["value"], true);
+  EXPECT_EQ(second[2]["value"], 50);
+  EXPECT_EQ(second[3]["value"], false);
+  EXPECT_EQ(SavedRecord(dir).cashBoxCash, 50);
+}
+
+TEST(Boot, AnyStoredLevelStillBuildsLevelSixAndUpgradesSizeTheBox) {
+  test::TempDataDir dir;
+  SaveData stored;
+  stored.firstOpen = false;
+  stored.currentLevel = 3;
+  stored.upgrade2 = 4;  // capacity 90
+  stored.cashBoxCash = 12;
+  stored.hiddenLevelID = 31;
+  {
+    std::vector<uint8_t> bytes;
+    encodeSave(stored, bytes);
+    std::ofstream out(dir.file(DataManager::savePath + ".gd"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::vector<Json> r = Session(dir, {
+      {{"cmd", "step"}, {"frames", 1}},
+      Get("pd.saveData.currentLevel"),
+      Get("pd.saveData.cashBoxCash"),
+      Get("pd.saveData.hiddenLevelID"),
+      {{"cmd", "quit"}},
+  });
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_EQ(r[1]["value"], 6);
+  EXPECT_EQ(r[2]["value"], 90);
+  EXPECT_EQ(r[3]["value"], 31);
+  const SaveData saved = SavedRecord(dir);
+  EXPECT_EQ(saved.currentLevel, 6);
+  EXPECT_EQ(saved.cashBoxCash, 90);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +16,8 @@
 #include "engine/core/World.h"
 #include "game/Game.h"
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
+#include "game/core/SaveCodec.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "platform/services/Services.h"
@@ -76,12 +79,14 @@ class TempDataDir {
   std::filesystem::path path_;
 };
 
-// The main scene built but not started (no frame has run yet).
+// The main scene built but not started (no frame has run yet), over a temporary data folder
+// with no save file in it.
 class SceneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     resetRunState();
-    saveRecord() = SaveData{};
+    pd::saveData() = SaveData{};
+    DataManager::setDataFolder(dir_.str());
     plat::installDesktopServices("");
     auto haptics = std::make_unique<plat::RecordingHaptics>();
     haptics_ = haptics.get();
@@ -93,11 +98,22 @@ class SceneFixture : public ::testing::Test {
     world_.clear();
     Util::ResetClock();
     resetRunState();
-    saveRecord() = SaveData{};
+    pd::saveData() = SaveData{};
   }
 
-  // Runs the first frame: Core's start sequence.
+  // Runs the first frame: Core's start sequence, which loads the save file.
   void Boot() { world_.frame(1 / 60.0f); }
+  // Puts a save file in the data folder for the next boot to find.
+  void WriteSave(const SaveData& d) {
+    pd::saveData(d);
+    ASSERT_TRUE(pd::save());
+  }
+  // The record as it is in the file now.
+  SaveData ReadSave() const {
+    std::ifstream in(DataManager::saveFilePath(), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodeSave(bytes);
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world_.frame(1 / 60.0f);
   }
@@ -110,6 +126,7 @@ class SceneFixture : public ::testing::Test {
     return plat::services().eventLog->find(kind, name);
   }
 
+  TempDataDir dir_;
   eng::World world_;
   Core* core_ = nullptr;
   plat::RecordingHaptics* haptics_ = nullptr;

@@ -3,9 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/MainUI.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/services/FBook.h"
@@ -16,9 +17,8 @@ namespace sr {
 
 namespace {
 
-void SaveGame() {
-  // Written whole at each checkpoint.
-}
+// The whole record, at each checkpoint.
+void SaveGame() { pd::save(); }
 
 }  // namespace
 
@@ -41,8 +41,15 @@ void Core::start() {
   plat::services().app.vSyncCount = 0;
   // The tween service keeps room for 5000 tweens from its start.
   eng::tweens(world());
+  eng::Physics& physics = world().system<eng::Physics>();
+  physics.ignoreLayerCollision(15, 14);
+  physics.ignoreLayerCollision(10, 17);
   if (mainCamera) gv::deviceMode = DeviceModeFor(mainCamera->aspect());
-  InitServices();
+  // Loading ends by handing back to InitServices.
+  DataManager::onLoaded = [] {
+    if (gv::core) gv::core->InitServices();
+  };
+  DataManager::Load();
 }
 
 void Core::InitServices() {
@@ -60,7 +67,7 @@ void Core::SetupAds() {
 }
 
 void Core::LoadData() {
-  SaveData& save = saveRecord();
+  SaveData& save = pd::saveData();
   // Every street is built from "Level6", whatever the file holds.
   save.currentLevel = 6;
   SetupAds();
@@ -86,19 +93,19 @@ void Core::LoadData() {
 
 void Core::BeginLevel() {
   spdlog::info("== LEVEL BEGIN");
-  GA::LogLevelStart(saveRecord().hiddenLevelID);
+  GA::LogLevelStart(pd::saveData().hiddenLevelID);
   gv::StartLevelTime();
   spdlog::info("== LEVEL BEGIN DONE");
 }
 
 void Core::BeginNextLevel() {
   PlaceCamera(kStreetCamPos, kStreetCamRot);
-  GA::LogLevelStart(saveRecord().hiddenLevelID);
+  GA::LogLevelStart(pd::saveData().hiddenLevelID);
   gv::StartLevelTime();
 }
 
 void Core::OnApplicationFocus(bool focus) {
-  SaveData& save = saveRecord();
+  SaveData& save = pd::saveData();
   if (!isLoaded || focus || save.firstExit != 0) return;
   save.firstExit = 1;
   GA::LogCustom("FirstMinimizeGame_" + std::to_string(save.hiddenLevelID));
@@ -106,7 +113,7 @@ void Core::OnApplicationFocus(bool focus) {
 }
 
 void Core::InitStartingGDPRSettings() {
-  SaveData& save = saveRecord();
+  SaveData& save = pd::saveData();
   save.analyticsOn = 1;
   save.personalisedAds = 1;
   save.hasAcceptedGDPR = 0;

@@ -1,6 +1,7 @@
 // Core's start sequence, device classes, focus notices and the street camera pose.
 #include <gtest/gtest.h>
 
+#include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
 #include "tests/CoreTestSupport.h"
 
@@ -21,23 +22,33 @@ class CoreLifecycleTest : public test::SceneFixture {
 };
 
 TEST_F(CoreLifecycleTest, StartSequenceInOrder) {
-  saveRecord().currentLevel = 3;
-  saveRecord().hiddenLevelID = 7;
+  SaveData file;
+  file.currentLevel = 3;
+  file.hiddenLevelID = 7;
+  WriteSave(file);
+  pd::saveData() = SaveData{};
   EXPECT_FALSE(gv::GAOK);
   EXPECT_FALSE(core_->isLoaded);
   Boot();
   EXPECT_EQ(gv::core, core_);
   EXPECT_TRUE(gv::GAOK);
   EXPECT_TRUE(core_->isLoaded);
-  EXPECT_EQ(saveRecord().currentLevel, 6) << "every street is built from Level6";
-  EXPECT_FALSE(saveRecord().firstOpen);
-  EXPECT_EQ(saveRecord().cashBoxCash, 0) << "the very first start leaves the cash box empty";
+  EXPECT_EQ(pd::saveData().currentLevel, 6) << "every street is built from Level6";
+  EXPECT_EQ(pd::saveData().hiddenLevelID, 7) << "the file was loaded";
+  EXPECT_FALSE(pd::saveData().firstOpen);
+  EXPECT_EQ(ReadSave(), pd::saveData()) << "the start ends with a save";
+  EXPECT_EQ(pd::saveData().cashBoxCash, 0) << "the very first start leaves the cash box empty";
   EXPECT_TRUE(core_->adsRef->wasSetup);
   EXPECT_NE(gv::startedGameTime, DateTime{});
   EXPECT_NE(gv::startTime, DateTime{});
   EXPECT_EQ(plat::services().app.targetFrameRate, 60);
   EXPECT_EQ(plat::services().app.vSyncCount, 0);
   EXPECT_GE(eng::tweens(world_).capacity(), 5000u);
+  const eng::Physics& physics = world_.system<eng::Physics>();
+  EXPECT_TRUE(physics.getIgnoreLayerCollision(14, 15));
+  EXPECT_TRUE(physics.getIgnoreLayerCollision(17, 10));
+  EXPECT_FALSE(physics.getIgnoreLayerCollision(14, 10));
+  EXPECT_FALSE(physics.getIgnoreLayerCollision(18, 18));
   EXPECT_TRUE(core_->timers->isInvoking("LoopMoneyGet"));
   ASSERT_EQ(plat::services().notifications->pending().size(), 1u);
 
@@ -63,13 +74,15 @@ TEST_F(CoreLifecycleTest, ALaterStartFillsTheCashBoxToItsCapacity) {
   for (const Case c : {Case{0, 0, 50}, Case{0, 17, 50}, Case{3, 0, 80}, Case{0, 999, 50}}) {
     world_.clear();
     resetRunState();
-    saveRecord() = SaveData{};
-    saveRecord().firstOpen = false;
-    saveRecord().upgrade2 = c.upgrade2;
-    saveRecord().cashBoxCash = c.before;
+    SaveData file;
+    file.firstOpen = false;
+    file.upgrade2 = c.upgrade2;
+    file.cashBoxCash = c.before;
+    WriteSave(file);
     core_ = BuildMainScene(world_, LaunchOptions{});
     Boot();
-    EXPECT_EQ(saveRecord().cashBoxCash, c.after) << "upgrade " << c.upgrade2 << ", box " << c.before;
+    EXPECT_EQ(pd::saveData().cashBoxCash, c.after) << "upgrade " << c.upgrade2 << ", box " << c.before;
+    EXPECT_EQ(ReadSave().cashBoxCash, c.after);
   }
 }
 
@@ -107,22 +120,34 @@ TEST_F(CoreLifecycleTest, DeviceClassFromTheCameraAspect) {
 }
 
 TEST_F(CoreLifecycleTest, OnlyTheFirstLossOfFocusEverCounts) {
-  saveRecord().hiddenLevelID = 12;
+  SaveData file;
+  file.hiddenLevelID = 12;
+  WriteSave(file);
   world_.notifyFocus(false);  // before start-up finished: ignored
-  EXPECT_EQ(saveRecord().firstExit, 0);
+  EXPECT_EQ(pd::saveData().firstExit, 0);
   Boot();
+  const auto savedAtStart = std::filesystem::last_write_time(DataManager::saveFilePath());
+  // Neither pause nor quit saves; the file changes only at the first loss of focus.
+  pd::saveData().gold = 999;
   world_.notifyFocus(true);
   world_.notifyPause(true);
+  world_.notifyPause(false);
   world_.notifyQuit();
-  EXPECT_EQ(saveRecord().firstExit, 0);
+  EXPECT_EQ(ReadSave().gold, 0);
+  EXPECT_EQ(std::filesystem::last_write_time(DataManager::saveFilePath()), savedAtStart);
+  EXPECT_EQ(pd::saveData().firstExit, 0);
   world_.notifyFocus(false);
-  EXPECT_EQ(saveRecord().firstExit, 1);
+  EXPECT_EQ(pd::saveData().firstExit, 1);
+  EXPECT_EQ(ReadSave().firstExit, 1);
+  EXPECT_EQ(ReadSave().gold, 999);
+  pd::saveData().gold = 1000;
   world_.notifyFocus(false);
   world_.notifyFocus(true);
   world_.notifyFocus(false);
   const auto events = Events("design", "FirstMinimizeGame_12");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_FALSE(events[0].value.has_value());
+  EXPECT_EQ(ReadSave().gold, 999) << "later losses of focus do not save";
 }
 
 TEST_F(CoreLifecycleTest, BeginNextLevelPutsTheCameraOnTheStreetAtOnce) {
@@ -130,7 +155,7 @@ TEST_F(CoreLifecycleTest, BeginNextLevelPutsTheCameraOnTheStreetAtOnce) {
   eng::Object& rig = *core_->cameraMover;
   rig.setLocalPosition({-6.93f, 4.66f, -2.29f});
   rig.setLocalEulerAngles({10.449f, 111.215f, 55.604f});
-  saveRecord().hiddenLevelID = 3;
+  pd::saveData().hiddenLevelID = 3;
   core_->BeginNextLevel();
   EXPECT_EQ(rig.localPosition(), Core::kStreetCamPos);
   EXPECT_EQ(rig.localEulerAngles(), Core::kStreetCamRot);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/services/GA.h"
 

@@ -51,14 +51,14 @@ TEST_F(RouterTest, EveryPointerEventIsForwardedWithItsCommandAndLogged) {
 }
 
 TEST_F(RouterTest, UnknownOrMiscasedCommandsOnlyLog) {
-  const SaveData before = saveRecord();
+  const SaveData before = pd::saveData();
   for (const char* command : {"noSuchCommand", "NotifyYes", "notifyyes", "", " notifyYes"}) {
     Press(Button(command));
     EXPECT_EQ(log_.count(std::string("Button Clicked: ") + command), 1u) << command;
   }
   EXPECT_TRUE(haptics_->pulses.empty());
   EXPECT_TRUE(Events("design").empty());
-  EXPECT_EQ(saveRecord(), before);
+  EXPECT_EQ(pd::saveData(), before);
   EXPECT_EQ(plat::services().notifications->pending().size(), 1u) << "only the start-up reminder";
 }
 
@@ -120,16 +120,33 @@ TEST_F(RouterTest, TwoRewardedActionsInARowEachGrantOnce) {
   EXPECT_EQ(log_.count("**** GA **** :: Reward:doubleSpeed  val: -1"), 1u);
 }
 
-TEST_F(RouterTest, ARewardTypeWithNoReceiverStillLogsItsGrant) {
-  core_->GiveReward("continue", true);
-  core_->GiveReward("", false);
-  EXPECT_EQ(DesignNames(), (std::vector<std::string>{"Reward:continue", "Reward:"}));
+TEST_F(RouterTest, EveryGrantWritesTheSaveFileEvenForATypeWithNoReceiver) {
+  struct Case {
+    const char* type;
+    bool gotReward;
+  };
+  int64_t gold = 100;
+  for (const Case c : {Case{"retryGrab", true}, Case{"continue", true}, Case{"", false},
+                       Case{"noSuchReward", true}}) {
+    pd::saveData().gold = ++gold;  // a change made in memory since the last save
+    ASSERT_NE(ReadSave().gold, gold);
+    core_->GiveReward(c.type, c.gotReward);
+    EXPECT_EQ(ReadSave().gold, gold) << "reward '" << c.type << "'";
+  }
+  EXPECT_EQ(DesignNames(), (std::vector<std::string>{"Reward:retryGrab", "Reward:continue", "Reward:",
+                                                     "Reward:noSuchReward"}));
+}
+
+TEST_F(RouterTest, ARewardedButtonSavesBeforeTheClickReturns) {
+  pd::saveData().gems = 42;
+  Button("fullSafeYes")->OnPointerClick();
+  EXPECT_EQ(ReadSave().gems, 42);
 }
 
 TEST_F(RouterTest, PlayStartsTheNextStreetWithoutASurvivor) {
   gv::runnerLoadPath = "RunningWoman";
   gv::streetProgress = -1;
-  saveRecord().hiddenLevelID = 12;
+  pd::saveData().hiddenLevelID = 12;
   Press(Button("play"));
   EXPECT_EQ(gv::runnerLoadPath, "");
   EXPECT_EQ(gv::streetProgress, 0);

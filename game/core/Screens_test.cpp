@@ -151,7 +151,7 @@ TEST_F(ScreensTest, PlaySfxPitches) {
   EXPECT_LT(lo, 0.81f);
   EXPECT_GT(hi, 0.99f);
 
-  saveRecord().audioEnabled = false;
+  pd::saveData().audioEnabled = false;
   const size_t before = audio_->plays.size();
   gv::PlaySFX(src, 1.0f);
   EXPECT_EQ(audio_->plays.size(), before);

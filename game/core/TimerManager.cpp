@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Object.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 
@@ -17,7 +17,7 @@ void TimerManager::Begin() {
 }
 
 void TimerManager::LoopMoneyGet() {
-  SaveData& save = saveRecord();
+  SaveData& save = pd::saveData();
   for (const int32_t job : save.jobsTracker) {
     if (jobSalary) {
       save.cashBoxCash += jobSalary(job);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 
 namespace sr {
@@ -42,7 +42,7 @@ class TimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gv::RestoreDefaults();
-    saveRecord() = SaveData{};
+    pd::saveData() = SaveData{};
     TimerManager::jobSalary = &Salary;
     timers_ = world_.create("Timers")->add<TimerManager>();
     eng::Object* ui = world_.create("SafeHouseLiveUI");
@@ -54,7 +54,7 @@ class TimerTest : public ::testing::Test {
   void TearDown() override {
     TimerManager::jobSalary = nullptr;
     gv::RestoreDefaults();
-    saveRecord() = SaveData{};
+    pd::saveData() = SaveData{};
   }
   // Runs frames until game time reaches t (seconds since the start of the test).
   void RunTo(double t) {
@@ -63,12 +63,12 @@ class TimerTest : public ::testing::Test {
   // The times of the salary ticks seen by watching the cash box grow by one each tick.
   std::vector<int> TickSeconds(double until) {
     std::vector<int> out;
-    int32_t last = saveRecord().cashBoxCash;
+    int32_t last = pd::saveData().cashBoxCash;
     while (world_.time() < until - 1e-6) {
       world_.frame(1 / 60.0f);
-      if (saveRecord().cashBoxCash != last) {
+      if (pd::saveData().cashBoxCash != last) {
         out.push_back(static_cast<int>(world_.time() + 0.5));
-        last = saveRecord().cashBoxCash;
+        last = pd::saveData().cashBoxCash;
       }
     }
     return out;
@@ -80,16 +80,16 @@ class TimerTest : public ::testing::Test {
 };
 
 TEST_F(TimerTest, EveryResidentPaysOncePerMinute) {
-  saveRecord().jobsTracker = {0, 1, 2};  // 10 + 1 + 15
-  saveRecord().upgrade2 = 10;            // room for 150
+  pd::saveData().jobsTracker = {0, 1, 2};  // 10 + 1 + 15
+  pd::saveData().upgrade2 = 10;            // room for 150
   timers_->Begin();
   EXPECT_EQ(screen_->bars, std::vector<float>{60});
   RunTo(59.9);
-  EXPECT_EQ(saveRecord().cashBoxCash, 0);
+  EXPECT_EQ(pd::saveData().cashBoxCash, 0);
   RunTo(60.05);
-  EXPECT_EQ(saveRecord().cashBoxCash, 26);
+  EXPECT_EQ(pd::saveData().cashBoxCash, 26);
   RunTo(180.05);
-  EXPECT_EQ(saveRecord().cashBoxCash, 78);
+  EXPECT_EQ(pd::saveData().cashBoxCash, 78);
   EXPECT_EQ(screen_->paid, 0) << "the screen is told only while it is shown";
   screen_->object()->setActive(true);
   RunTo(240.05);
@@ -97,15 +97,15 @@ TEST_F(TimerTest, EveryResidentPaysOncePerMinute) {
 }
 
 TEST_F(TimerTest, WithNoResidentATickChangesNothingButSchedulesTheNext) {
-  saveRecord().cashBoxCash = 7;
+  pd::saveData().cashBoxCash = 7;
   timers_->Begin();
   RunTo(60.05);
-  EXPECT_EQ(saveRecord().cashBoxCash, 7);
+  EXPECT_EQ(pd::saveData().cashBoxCash, 7);
   EXPECT_TRUE(timers_->isInvoking("LoopMoneyGet"));
   // The next one follows: a resident who arrives now is paid at 120 s.
-  saveRecord().jobsTracker = {1};
+  pd::saveData().jobsTracker = {1};
   RunTo(120.05);
-  EXPECT_EQ(saveRecord().cashBoxCash, 8);
+  EXPECT_EQ(pd::saveData().cashBoxCash, 8);
 }
 
 TEST_F(TimerTest, TheBoxNeverHoldsMoreThanItsCapacity) {
@@ -123,18 +123,18 @@ TEST_F(TimerTest, TheBoxNeverHoldsMoreThanItsCapacity) {
       {2, 65, {4, 1}, 70},     // capacity 70: 65 + 20 capped, then + 1 capped again
   };
   for (const Case& c : cases) {
-    saveRecord().upgrade2 = c.upgrade2;
-    saveRecord().cashBoxCash = c.before;
-    saveRecord().jobsTracker = c.jobs;
+    pd::saveData().upgrade2 = c.upgrade2;
+    pd::saveData().cashBoxCash = c.before;
+    pd::saveData().jobsTracker = c.jobs;
     timers_->LoopMoneyGet();
-    EXPECT_EQ(saveRecord().cashBoxCash, c.after) << "from " << c.before;
+    EXPECT_EQ(pd::saveData().cashBoxCash, c.after) << "from " << c.before;
     timers_->cancelInvoke("LoopMoneyGet");
   }
 }
 
 TEST_F(TimerTest, DoubleSpeedTicksEveryTwentySecondsAndCountsDownFromThreeHundred) {
-  saveRecord().jobsTracker = {1};
-  saveRecord().upgrade2 = 100;
+  pd::saveData().jobsTracker = {1};
+  pd::saveData().upgrade2 = 100;
   timers_->Begin();
   RunTo(30);
   timers_->StartDoubleTime();
@@ -160,12 +160,12 @@ TEST_F(TimerTest, DoubleSpeedTicksEveryTwentySecondsAndCountsDownFromThreeHundre
 }
 
 TEST_F(TimerTest, AfterTheDoubleSpeedEndsTheNextTickIsAMinuteLater) {
-  saveRecord().jobsTracker = {1};
-  saveRecord().upgrade2 = 100;
+  pd::saveData().jobsTracker = {1};
+  pd::saveData().upgrade2 = 100;
   timers_->Begin();
   timers_->StartDoubleTime();
   RunTo(25);  // one fast tick at 20 s
-  EXPECT_EQ(saveRecord().cashBoxCash, 1);
+  EXPECT_EQ(pd::saveData().cashBoxCash, 1);
   timers_->EndDouble();
   EXPECT_EQ(TickSeconds(150), (std::vector<int>{85, 145}));
 }
@@ -182,13 +182,13 @@ TEST_F(TimerTest, StartingAgainRestartsTheCountdown) {
 }
 
 TEST_F(TimerTest, TimersRunInGameTime) {
-  saveRecord().jobsTracker = {1};
+  pd::saveData().jobsTracker = {1};
   timers_->Begin();
   world_.setTimeScale(0.2f);
   for (int i = 0; i < 60 * 60; ++i) world_.frame(1 / 60.0f);  // a real minute
-  EXPECT_EQ(saveRecord().cashBoxCash, 0);
+  EXPECT_EQ(pd::saveData().cashBoxCash, 0);
   for (int i = 0; i < 4 * 60 * 60 + 30; ++i) world_.frame(1 / 60.0f);
-  EXPECT_EQ(saveRecord().cashBoxCash, 1);
+  EXPECT_EQ(pd::saveData().cashBoxCash, 1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "platform/services/Services.h"
 
@@ -113,7 +113,7 @@ std::string Util::FixDateString(const std::string& _str) {
 }
 
 void Util::Vibrate(HapticType _type) {
-  if (vibrationIsLocked || !saveRecord().haptics) return;
+  if (vibrationIsLocked || !pd::saveData().haptics) return;
   if (auto& h = plat::services().haptics) h->pulse(_type);
   if (gv::core) gv::core->VibrationLock();
 }

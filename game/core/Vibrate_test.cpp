@@ -48,11 +48,11 @@ TEST_F(VibrateTest, EachPulseRestartsTheLockout) {
 }
 
 TEST_F(VibrateTest, HapticsOffGivesNoPulseAndNoLock) {
-  saveRecord().haptics = false;
+  pd::saveData().haptics = false;
   Util::Vibrate(HapticType::Selection);
   EXPECT_TRUE(haptics_->pulses.empty());
   EXPECT_FALSE(Util::vibrationIsLocked);
-  saveRecord().haptics = true;
+  pd::saveData().haptics = true;
   Util::Vibrate(HapticType::Selection);
   EXPECT_EQ(haptics_->pulses.size(), 1u);
 }

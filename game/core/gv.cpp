@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/AudioSource.h"
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 
 namespace sr {
 
@@ -22,20 +22,20 @@ int32_t Linear(float factor, int32_t level, float base) {
 
 }  // namespace
 
-int32_t gv::GetSpeedValue() { return Linear(2.0f, saveRecord().upgrade0, 0.0f); }
-int32_t gv::GetSpeedCost() { return Linear(10.0f, saveRecord().upgrade0, 100.0f); }
-int32_t gv::GetMaxValue() { return Linear(1.0f, saveRecord().upgrade1, 3.0f); }
-int32_t gv::GetMaxCost() { return Linear(10.0f, saveRecord().upgrade1, 100.0f); }
-int32_t gv::GetCashValue() { return Linear(10.0f, saveRecord().upgrade2, 50.0f); }
-int32_t gv::GetCashCost() { return Linear(10.0f, saveRecord().upgrade2, 100.0f); }
+int32_t gv::GetSpeedValue() { return Linear(2.0f, pd::saveData().upgrade0, 0.0f); }
+int32_t gv::GetSpeedCost() { return Linear(10.0f, pd::saveData().upgrade0, 100.0f); }
+int32_t gv::GetMaxValue() { return Linear(1.0f, pd::saveData().upgrade1, 3.0f); }
+int32_t gv::GetMaxCost() { return Linear(10.0f, pd::saveData().upgrade1, 100.0f); }
+int32_t gv::GetCashValue() { return Linear(10.0f, pd::saveData().upgrade2, 50.0f); }
+int32_t gv::GetCashCost() { return Linear(10.0f, pd::saveData().upgrade2, 100.0f); }
 int32_t gv::GetLevelMaxXP(int32_t lvl) { return Linear(50.0f, lvl, 100.0f); }
 
 int32_t gv::GetIsBossLevel() {
-  const int32_t street = saveRecord().currentStreet;
+  const int32_t street = pd::saveData().currentStreet;
   return (street == 2 || street == 6) ? 1 : 0;
 }
 
-int32_t gv::GetGunID() { return tempOfferGunID != -1 ? tempOfferGunID : saveRecord().currentGun; }
+int32_t gv::GetGunID() { return tempOfferGunID != -1 ? tempOfferGunID : pd::saveData().currentGun; }
 
 void gv::ResetStartTime() { startedGameTime = Util::UtcNow(); }
 
@@ -71,7 +71,7 @@ void gv::Flash(float amt, float spd) {
 }
 
 void gv::PlaySFX(AudioSource& src, float pitch) {
-  if (!saveRecord().audioEnabled) return;
+  if (!pd::saveData().audioEnabled) return;
   if (pitch == -1) pitch = eng::random().range(0.8f, 1.0f);
   src.pitch = pitch;
   src.Play();

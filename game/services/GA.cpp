@@ -4,7 +4,7 @@
 #include <optional>
 #include <spdlog/spdlog.h>
 
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "platform/services/Services.h"
 
@@ -60,7 +60,7 @@ void GA::LogLevelReplayed(int32_t id) {
 void GA::LogSetStarted(int32_t setID) {
   if (!gv::GAOK) return;
   Design("Set Started:" + std::to_string(setID),
-         static_cast<float>(saveRecord().secondsPlayedGame));
+         static_cast<float>(pd::saveData().secondsPlayedGame));
 }
 
 void GA::LogCustom(const std::string& name, float value) {

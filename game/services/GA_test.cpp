@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "platform/services/Services.h"
 #include "tests/CoreTestSupport.h"
@@ -15,12 +15,12 @@ class GATest : public ::testing::Test {
  protected:
   void SetUp() override {
     gv::RestoreDefaults();
-    saveRecord() = SaveData{};
+    pd::saveData() = SaveData{};
     plat::installDesktopServices("");
   }
   void TearDown() override {
     gv::RestoreDefaults();
-    saveRecord() = SaveData{};
+    pd::saveData() = SaveData{};
   }
   const std::vector<plat::Event>& Events() const { return plat::services().eventLog->events(); }
   test::LogCapture log_;
@@ -60,7 +60,7 @@ TEST_F(GATest, ProgressionStatusAndLogLines) {
 
 TEST_F(GATest, BeforeTheServiceIsUpLevelEventsAreDroppedButCustomEventsPass) {
   ASSERT_FALSE(gv::GAOK);
-  saveRecord().secondsPlayedGame = 77;
+  pd::saveData().secondsPlayedGame = 77;
   GA::LogLevelStart(3);
   GA::LogLevelComplete(3);
   GA::LogLevelFail(3);

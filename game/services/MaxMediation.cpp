@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/services/Ads.h"
@@ -25,7 +25,7 @@ std::string RewardType() {
 void LogRewarded(const char* what) {
   const std::string type = RewardType();
   GA::LogDesignDirect("Rewarded:" + type + ":" + what + ":" +
-                      std::to_string(saveRecord().hiddenLevelID));
+                      std::to_string(pd::saveData().hiddenLevelID));
   FBook::LogRewardedEvent(std::string("Rewarded") + what, type);
 }
 
@@ -106,7 +106,7 @@ void MaxMediation::InitializeRewardedAds() {
   };
   h.hidden = [] {
     SetBlackness(false);
-    if (gv::core && gv::core->music && saveRecord().audioEnabled) gv::core->music->Play();
+    if (gv::core && gv::core->music && pd::saveData().audioEnabled) gv::core->music->Play();
     if (gv::core && gv::core->adsRef) gv::core->adsRef->RewardedVideoAdClosedEvent();
     LogRewarded("Closed");
   };
@@ -143,7 +143,7 @@ void MaxMediation::ShowReward() {
 }
 
 void MaxMediation::CheckConsent() {
-  if (saveRecord().personalisedAds == 1)
+  if (pd::saveData().personalisedAds == 1)
     GiveConsent();
   else
     RevokeConsent();

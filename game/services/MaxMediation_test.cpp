@@ -56,7 +56,7 @@ TEST_F(MediationTest, TheBannerNeverShows) {
 
 TEST_F(MediationTest, AMediatedRewardedAdLogsEachStepAndGrantsOnce) {
   core_->adsRef->rewardType = "storageReward";
-  saveRecord().hiddenLevelID = 21;
+  pd::saveData().hiddenLevelID = 21;
   ASSERT_TRUE(core_->adsRef->GetRewardAvailable());
   MaxMediation::ShowReward();
   EXPECT_EQ(Names("design"),
@@ -103,13 +103,13 @@ TEST_F(MediationTest, ALoadFailureRetriesAfterThreeSeconds) {
 }
 
 TEST_F(MediationTest, ConsentFollowsThePersonalisedAdsFlag) {
-  saveRecord().personalisedAds = 1;
+  pd::saveData().personalisedAds = 1;
   MaxMediation::CheckConsent();
   EXPECT_TRUE(mediation_->consent());
-  saveRecord().personalisedAds = 0;
+  pd::saveData().personalisedAds = 0;
   MaxMediation::CheckConsent();
   EXPECT_FALSE(mediation_->consent());
-  saveRecord().personalisedAds = 2;
+  pd::saveData().personalisedAds = 2;
   MaxMediation::CheckConsent();
   EXPECT_FALSE(mediation_->consent());
 }

@@ -23,7 +23,7 @@ void installDesktopServices(const std::string& dataDir) {
   if (const auto problems = s.adSettings.problems(); !problems.empty()) {
     std::string all;
     for (const std::string& p : problems) all += (all.empty() ? "" : "; ") + p;
-    spdlog::warn("ad settings (dataDir/ads.json or SR_ADS_*): {}", all);
+    spdlog::info("ad settings (dataDir/ads.json or SR_ADS_*): {}", all);
   }
   s.notifications = std::make_unique<FileNotifications>(
       dataDir.empty() ? std::string() : dataDir + "/" + kNotificationsFile);
