@@ -2,6 +2,8 @@
 // to the screen or manager concerned. Commands are matched exactly; unknown ones only log.
 #include <spdlog/spdlog.h>
 
+#include <array>
+#include <span>
 #include <string_view>
 
 #include "game/core/Core.h"
@@ -21,14 +23,10 @@ struct Command {
 
 void Haptic() { Util::Vibrate(HapticType::Selection); }
 
-// Later screens add their rows here, one command per row.
-constexpr Command kDownCommands[] = {
-    {"", nullptr},
-};
+// Each screen adds its rows as it joins the game, one command per row.
+constexpr std::array<Command, 0> kDownCommands{};
 
-constexpr Command kUpCommands[] = {
-    {"", nullptr},
-};
+constexpr std::array<Command, 0> kUpCommands{};
 
 constexpr Command kClickCommands[] = {
     // Street level
@@ -74,10 +72,9 @@ constexpr Command kClickCommands[] = {
     {"language", [](Core&, ButtonCore*) { Haptic(); }},
 };
 
-template <size_t N>
-void Dispatch(const Command (&table)[N], Core& core, const std::string& type, ButtonCore* ref) {
+void Dispatch(std::span<const Command> table, Core& core, const std::string& type, ButtonCore* ref) {
   for (const Command& cmd : table)
-    if (cmd.run && cmd.name == type) {
+    if (cmd.name == type) {
       cmd.run(core, ref);
       return;
     }
