@@ -9,7 +9,7 @@
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
 #include "game/screens/Links.h"
-#include "game/screens/Pulse.h"
+#include "game/core/Pulse.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
 
@@ -196,7 +196,7 @@ void LevelComplete::FinishClose() {
 }
 
 void LevelComplete::Pulse() { StandardPulse(*this, collectBtn.get()); }
-void LevelComplete::KillPulse() { StandardKillPulse(*this, collectBtn.get()); }
+void LevelComplete::KillPulse() { KillStandardPulse(*this, collectBtn.get()); }
 
 void LevelComplete::describe(eng::Describer& d) {
   d.field("collectBtn", collectBtn);
@@ -293,6 +293,6 @@ void NextPopup::Close() {
 }
 
 void NextPopup::Pulse() { StandardPulse(*this, nextBtn.get()); }
-void NextPopup::KillPulse() { StandardKillPulse(*this, nextBtn.get()); }
+void NextPopup::KillPulse() { KillStandardPulse(*this, nextBtn.get()); }
 
 }  // namespace sr

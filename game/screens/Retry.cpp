@@ -7,7 +7,7 @@
 #include "game/core/Util.h"
 #include "game/screens/Home.h"
 #include "game/screens/Links.h"
-#include "game/screens/Pulse.h"
+#include "game/core/Pulse.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
 
@@ -49,7 +49,7 @@ void Retry::Close() {
 }
 
 void Retry::Pulse() { StandardPulse(*this, btn.get()); }
-void Retry::KillPulse() { StandardKillPulse(*this, btn.get()); }
+void Retry::KillPulse() { KillStandardPulse(*this, btn.get()); }
 
 void Retry::fixedUpdate(float) {
   if (object()->activeSelf()) setShown(links().touchAim, false);
@@ -112,7 +112,7 @@ void RetryReward::Close() {
 }
 
 void RetryReward::Pulse() { StandardPulse(*this, btn.get()); }
-void RetryReward::KillPulse() { StandardKillPulse(*this, btn.get()); }
+void RetryReward::KillPulse() { KillStandardPulse(*this, btn.get()); }
 
 void RetryReward::fixedUpdate(float) {
   if (object()->activeSelf()) setShown(links().touchAim, false);
