@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/screens/RescueScreens.h"
+#include "content/survivors/Survivors.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -105,6 +107,8 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   mainUI->titleTxt = titleTxt;
 
   NotifyQuestion* notifier = BuildNotifyQuestion(world, canvas);
+  content::RegisterSurvivorContent();
+  const RescueScreens rescue = BuildRescueScreens(world, canvas, rig);
 
   eng::Object* blackness = FullScreen(world, "Blackness", canvas);
   blackness->add<Blackness>();
@@ -145,6 +149,7 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->notifier = notifier;
   core->timers = timers;
   core->mainCamera = camera;
+  AttachRescueScreens(*core, rescue);
   return core;
 }
 

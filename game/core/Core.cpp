@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <string_view>
+
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
@@ -9,6 +11,9 @@
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
+#include "game/screens/Home.h"
+#include "game/screens/Links.h"
+#include "game/screens/Retry.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
 #include "platform/services/Services.h"
@@ -119,9 +124,42 @@ void Core::InitStartingGDPRSettings() {
   save.hasAcceptedGDPR = 0;
 }
 
+namespace {
+// Receivers of the rewarded actions, by reward type; a type not listed grants nothing.
+struct RewardReceiver {
+  std::string_view type;
+  void (*grant)(Core&);
+};
+constexpr RewardReceiver kRewardReceivers[] = {
+    {"retryGrab",
+     [](Core& c) {
+       if (c.retryReward) c.retryReward->GiveReward();
+     }},
+    {"savePersonReward",
+     [](Core& c) {
+       if (c.home) c.home->GiveReward();
+     }},
+};
+}  // namespace
+
 void Core::GiveReward(const std::string& _type, bool) {
   GA::LogCustom("Reward:" + _type);
+  for (const RewardReceiver& r : kRewardReceivers)
+    if (r.type == _type) {
+      r.grant(*this);
+      break;
+    }
   SaveGame();
+}
+
+void Core::EnterHome() {
+  if (home) home->Open();
+}
+
+void Core::AutoNext() {
+  // The level manager is reached through the level's links until it joins the scene.
+  if (ask(links().isFinalLevel, false)) return;
+  call(links().initLevel, false);
 }
 
 void Core::PlayNextLevel() {
@@ -182,6 +220,8 @@ void Core::describe(eng::Describer& d) {
   d.op("BeginMenu", &Core::BeginMenu);
   d.op("BeginNextLevel", &Core::BeginNextLevel);
   d.op("PlayNextLevel", &Core::PlayNextLevel);
+  d.op("EnterHome", &Core::EnterHome);
+  d.op("AutoNext", &Core::AutoNext);
   d.op("OpenRoundComplete", &Core::OpenRoundComplete);
   d.op("UpdateCoins", &Core::UpdateCoins);
   d.op("VibrationLock", &Core::VibrationLock);

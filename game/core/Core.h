@@ -146,6 +146,8 @@ class Core : public eng::ComponentT<Core> {
   // --- rewards and transitions ---
   void GiveReward(const std::string& _type, bool _gotReward);
   void PlayNextLevel();
+  void EnterHome();
+  void AutoNext();
   void OpenRoundComplete();
   eng::Object* Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,
                        const eng::vec3& _scl, const eng::vec3& _rot);

@@ -9,7 +9,13 @@
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
+#include "game/core/gv.h"
+#include "game/screens/Home.h"
+#include "game/screens/LevelComplete.h"
+#include "game/screens/Links.h"
+#include "game/screens/Retry.h"
 #include "game/services/GA.h"
+#include "game/survivors/GrabMeter.h"
 
 namespace sr {
 
@@ -24,7 +30,14 @@ struct Command {
 void Haptic() { Util::Vibrate(HapticType::Selection); }
 
 // Each screen adds its rows as it joins the game, one command per row.
-constexpr std::array<Command, 0> kDownCommands{};
+constexpr Command kDownCommands[] = {
+    // The grab is judged on the press, not the release.
+    {"grabMeter",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       if (c.mainUI && c.mainUI->grabMeter) c.mainUI->grabMeter->GrabResult();
+     }},
+};
 
 constexpr std::array<Command, 0> kUpCommands{};
 
@@ -35,10 +48,38 @@ constexpr Command kClickCommands[] = {
        Haptic();
        if (c.adsRef) c.adsRef->ShowReward("retryGrab");
      }},
+    {"retry",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       const bool isBoss = ask(links().levelIsBoss, false);
+       gv::didRetry = true;
+       call(links().initLevel, isBoss);
+       if (c.retry) c.retry->Close();
+     }},
+    {"retryRewardNoThanks",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       if (c.retryReward) c.retryReward->EndRewardTimer();
+     }},
+    {"next",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       c.AutoNext();
+       if (c.nextPopup) c.nextPopup->Close();
+     }},
     {"TreasureOpen",
      [](Core& c, ButtonCore*) {
        Haptic();
        if (c.adsRef) c.adsRef->ShowReward("bossChest");
+     }},
+    // Home screen (no haptic on the choice)
+    {"homeChoice0",
+     [](Core& c, ButtonCore*) {
+       if (c.home) c.home->SelectLeft();
+     }},
+    {"homeChoice1",
+     [](Core& c, ButtonCore*) {
+       if (c.home) c.home->SelectRight();
      }},
     // City map
     {"play",

@@ -1,0 +1,9 @@
+#pragma once
+// Fills the link table from Core: its screens, services and the save record. The level's
+// entries are filled by the running level.
+namespace sr {
+
+class Core;
+void LinkScreensToCore(Core& core);
+
+}  // namespace sr
