@@ -35,8 +35,8 @@ std::shared_ptr<const eng::Clip> HumanClip(float duration, float hipHeight, bool
         Human h = fn(t);
         if (holdBaby) {
           // Both arms cradle the baby at the chest.
-          h.armL = vec3(-75, 0, -25) + vec3(h.armL.x * 0.05f, 0, 0);
-          h.armR = vec3(-75, 0, 25) + vec3(h.armR.x * 0.05f, 0, 0);
+          h.armL = vec3(-70, 0, 35) + vec3(h.armL.x * 0.05f, 0, 0);
+          h.armR = vec3(-70, 0, -35) + vec3(h.armR.x * 0.05f, 0, 0);
         }
         const vec3 pos = vec3(0, hipHeight, 0) + h.hipPos;
         if (eng::Object* b = p.bone(0)) {

@@ -210,8 +210,9 @@ MeshPtr Ponytail(uint32_t c, bool pigtails) {
 
 MeshPtr CapMesh() {
   MeshBuilder b("cap");
-  b.color(0xFFFFFF).at(vec3(0, 0.37f, -0.005f)).bevelBox(vec3(0.35f, 0.09f, 0.33f), 0.03f);
-  b.at(vec3(0, 0.335f, 0.2f)).box(vec3(0.3f, 0.02f, 0.14f));
+  b.color(0xFFFFFF).at(vec3(0, 0.395f, -0.005f)).bevelBox(vec3(0.37f, 0.11f, 0.35f), 0.03f);
+  b.at(vec3(0, 0.35f, 0.21f)).box(vec3(0.32f, 0.025f, 0.15f));
+  b.color(0xF2F2F2).at(vec3(0, 0.455f, 0)).box(vec3(0.06f, 0.02f, 0.06f));  // button
   return b.build();
 }
 MeshPtr BowMesh() {
@@ -426,6 +427,7 @@ Object* BuildHuman(World& w, const Look& look) {
   HeadDynamic* hd = BuildHead(w, neckFrame, false);
   hd->object()->setLocalPosition(restPos);
   hd->object()->setLocalEulerAngles(restRot);
+  hd->object()->setLocalScale(1.3f);  // big heads read from afar
   // The skull takes the skin tone.
   hd->object()->find("skull")->get<eng::MeshRenderer>()->setSharedMaterials({skin});
   AddHairStyles(w, *hd);
@@ -434,11 +436,11 @@ Object* BuildHuman(World& w, const Look& look) {
   if (look.bow) Draw(w, "bow", hd->object(), bow, {Mat("bow", 0xE84A5F)});
 
   if (look.baby) {
-    Object* baby = Node(w, "baby", torso, vec3(0, 0.3f, 0.26f));
+    Object* baby = Node(w, "baby", torso, vec3(0.03f, 0.28f, 0.27f));
     Draw(w, "blanket", baby, blanket, {Mat("blanket", 0xBFE3F2)});
     HeadDynamic* bh = BuildHead(w, baby, true);
-    bh->object()->setLocalPosition(vec3(-0.26f, -0.09f, 0));
-    bh->object()->setLocalScale(0.6f);
+    bh->object()->setLocalPosition(vec3(-0.2f, -0.06f, 0.02f));
+    bh->object()->setLocalScale(0.62f);
     bh->object()->find("skull")->get<eng::MeshRenderer>()->setSharedMaterials({skin});
     rm->baby = baby;
     rm->babyHead = bh;
