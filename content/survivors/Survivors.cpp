@@ -68,7 +68,7 @@ Object* Draw(World& w, const std::string& name, Object* parent, MeshPtr mesh, st
 // palette). A dress carries a skirt that flares below the waist.
 MeshPtr TorsoMesh(float width, bool skirt) {
   MeshBuilder b("torso");
-  b.slot(0).color(0xFFFFFF).at(vec3(0, 0.56f, 0)).cylinder(0.06f, 0.08f, 6);
+  b.slot(0).color(0xFFFFFF).at(vec3(0, 0.56f, 0)).box(vec3(0.11f, 0.08f, 0.11f));
   b.slot(1).color(0xFFFFFF).at(vec3(0, 0.28f, 0)).bevelBox(vec3(width, 0.52f, 0.24f), 0.05f);
   if (skirt) {
     b.at(vec3(0, -0.05f, 0)).frustum(width * 0.75f, width * 0.5f, 0.34f, 6);
@@ -111,23 +111,33 @@ MeshPtr SkullMesh() {
 
 // Faces sit on the front of the skull (+Z): 0 calm, 1 smile, 2 shock, 3 sad, 4 worried,
 // 5 brave, 6 sleepy, 7 overjoyed.
+// A flat feature on the face plane (z), facing +Z: two triangles where a box would cost twelve.
+void Flat(MeshBuilder& b, vec3 c, vec2 size, float rotZ = 0) {
+  b.at(c, vec3(0, 0, rotZ));
+  const float x = size.x * 0.5f, y = size.y * 0.5f;
+  b.quad(vec3(-x, -y, 0), vec3(x, -y, 0), vec3(x, y, 0), vec3(-x, y, 0), vec3(0, 0, 1));
+}
+
 MeshPtr FaceMesh(int face) {
   MeshBuilder b("face");
   const float z = 0.155f;
   const float ey = 0.2f;
   auto eyes = [&](float h) {
-    b.color(kInk).at(vec3(-0.07f, ey, z)).box(vec3(0.045f, h, 0.012f));
-    b.at(vec3(0.07f, ey, z)).box(vec3(0.045f, h, 0.012f));
+    b.color(kInk);
+    Flat(b, vec3(-0.07f, ey, z), vec2(0.045f, h));
+    Flat(b, vec3(0.07f, ey, z), vec2(0.045f, h));
   };
   auto brows = [&](float tilt, float y = 0.26f) {
-    b.color(kInk).at(vec3(-0.07f, y, z), vec3(0, 0, tilt)).box(vec3(0.07f, 0.015f, 0.012f));
-    b.at(vec3(0.07f, y, z), vec3(0, 0, -tilt)).box(vec3(0.07f, 0.015f, 0.012f));
+    b.color(kInk);
+    Flat(b, vec3(-0.07f, y, z), vec2(0.07f, 0.015f), tilt);
+    Flat(b, vec3(0.07f, y, z), vec2(0.07f, 0.015f), -tilt);
   };
   auto mouth = [&](float w, float h, float bend) {
-    b.color(0x7A2E3A).at(vec3(0, 0.09f, z)).box(vec3(w, h, 0.012f));
+    b.color(0x7A2E3A);
+    Flat(b, vec3(0, 0.09f, z), vec2(w, h));
     if (bend != 0) {
-      b.at(vec3(-w * 0.55f, 0.09f + bend, z), vec3(0, 0, bend > 0 ? 40.0f : -40.0f)).box(vec3(0.03f, 0.014f, 0.012f));
-      b.at(vec3(w * 0.55f, 0.09f + bend, z), vec3(0, 0, bend > 0 ? -40.0f : 40.0f)).box(vec3(0.03f, 0.014f, 0.012f));
+      Flat(b, vec3(-w * 0.55f, 0.09f + bend, z), vec2(0.03f, 0.014f), bend > 0 ? 40.0f : -40.0f);
+      Flat(b, vec3(w * 0.55f, 0.09f + bend, z), vec2(0.03f, 0.014f), bend > 0 ? -40.0f : 40.0f);
     }
   };
   switch (face) {
@@ -139,18 +149,21 @@ MeshPtr FaceMesh(int face) {
     case 5: eyes(0.035f); brows(20); mouth(0.1f, 0.02f, 0); break;
     case 6: eyes(0.012f); mouth(0.05f, 0.012f, 0.008f); break;
     default:  // 7
-      b.color(kInk).at(vec3(-0.07f, ey, z), vec3(0, 0, 30)).box(vec3(0.045f, 0.014f, 0.012f));
-      b.at(vec3(-0.045f, ey, z), vec3(0, 0, -30)).box(vec3(0.03f, 0.014f, 0.012f));
-      b.at(vec3(0.07f, ey, z), vec3(0, 0, -30)).box(vec3(0.045f, 0.014f, 0.012f));
-      b.at(vec3(0.045f, ey, z), vec3(0, 0, 30)).box(vec3(0.03f, 0.014f, 0.012f));
+      b.color(kInk);
+      Flat(b, vec3(-0.07f, ey, z), vec2(0.045f, 0.014f), 30);
+      Flat(b, vec3(-0.045f, ey, z), vec2(0.03f, 0.014f), -30);
+      Flat(b, vec3(0.07f, ey, z), vec2(0.045f, 0.014f), -30);
+      Flat(b, vec3(0.045f, ey, z), vec2(0.03f, 0.014f), 30);
       mouth(0.12f, 0.06f, 0);
-      b.color(0xE8707E).at(vec3(0, 0.075f, z + 0.004f)).box(vec3(0.06f, 0.025f, 0.012f));
+      b.color(0xE8707E);
+      Flat(b, vec3(0, 0.075f, z + 0.004f), vec2(0.06f, 0.025f));
       break;
   }
   // Cheeks for the warm faces.
   if (face == 1 || face == 6 || face == 7) {
-    b.color(0xF08A7E).at(vec3(-0.11f, 0.13f, z - 0.002f)).box(vec3(0.04f, 0.025f, 0.01f));
-    b.at(vec3(0.11f, 0.13f, z - 0.002f)).box(vec3(0.04f, 0.025f, 0.01f));
+    b.color(0xF08A7E);
+    Flat(b, vec3(-0.11f, 0.13f, z - 0.002f), vec2(0.04f, 0.025f));
+    Flat(b, vec3(0.11f, 0.13f, z - 0.002f), vec2(0.04f, 0.025f));
   }
   return b.build();
 }
@@ -158,8 +171,9 @@ MeshPtr FaceMesh(int face) {
 MeshPtr GooglyMesh() {
   MeshBuilder b("googly");
   for (float x : {-0.075f, 0.075f}) {
-    b.color(0xFFFFFF).at(vec3(x, 0.21f, 0.16f)).sphere(0.055f, 6, 4);
-    b.color(kInk).at(vec3(x + (x < 0 ? 0.012f : -0.012f), 0.2f, 0.205f)).sphere(0.022f, 5, 3);
+    b.color(0xFFFFFF).at(vec3(x, 0.21f, 0.17f)).cylinder(0.055f, 0.02f, 6);
+    b.color(kInk);
+    Flat(b, vec3(x + (x < 0 ? 0.012f : -0.012f), 0.2f, 0.182f), vec2(0.035f, 0.035f), 45);
   }
   return b.build();
 }
@@ -184,7 +198,7 @@ MeshPtr BuzzHair() {
 MeshPtr BunHair() {
   MeshBuilder b("hairBun");
   b.color(0x5A3A22).at(vec3(0, 0.35f, -0.01f)).box(vec3(0.35f, 0.07f, 0.33f));
-  b.at(vec3(0, 0.43f, -0.06f)).sphere(0.08f, 6, 4);
+  b.at(vec3(0, 0.43f, -0.06f)).bevelBox(vec3(0.14f, 0.12f, 0.14f), 0.03f);
   return b.build();
 }
 MeshPtr LongHair() {
@@ -200,17 +214,17 @@ MeshPtr Ponytail(uint32_t c, bool pigtails) {
   b.color(c).at(vec3(0, 0.355f, -0.01f)).box(vec3(0.35f, 0.07f, 0.33f));
   b.at(vec3(0, 0.27f, -0.16f)).box(vec3(0.35f, 0.18f, 0.03f));
   if (pigtails) {
-    b.at(vec3(-0.2f, 0.22f, -0.05f), vec3(0, 0, -20)).capsule(0.045f, 0.22f, 5, 1);
-    b.at(vec3(0.2f, 0.22f, -0.05f), vec3(0, 0, 20)).capsule(0.045f, 0.22f, 5, 1);
+    b.at(vec3(-0.2f, 0.22f, -0.05f), vec3(0, 0, -20)).box(vec3(0.07f, 0.2f, 0.07f));
+    b.at(vec3(0.2f, 0.22f, -0.05f), vec3(0, 0, 20)).box(vec3(0.07f, 0.2f, 0.07f));
   } else {
-    b.at(vec3(0, 0.18f, -0.22f), vec3(25, 0, 0)).capsule(0.05f, 0.3f, 5, 1);
+    b.at(vec3(0, 0.18f, -0.22f), vec3(25, 0, 0)).frustum(0.03f, 0.07f, 0.3f, 4);
   }
   return b.build();
 }
 
 MeshPtr CapMesh() {
   MeshBuilder b("cap");
-  b.color(0xFFFFFF).at(vec3(0, 0.395f, -0.005f)).bevelBox(vec3(0.37f, 0.11f, 0.35f), 0.03f);
+  b.color(0xFFFFFF).at(vec3(0, 0.395f, -0.005f)).box(vec3(0.37f, 0.11f, 0.35f));
   b.at(vec3(0, 0.35f, 0.21f)).box(vec3(0.32f, 0.025f, 0.15f));
   b.color(0xF2F2F2).at(vec3(0, 0.455f, 0)).box(vec3(0.06f, 0.02f, 0.06f));  // button
   return b.build();
@@ -224,7 +238,7 @@ MeshPtr BowMesh() {
 
 MeshPtr BabyMesh() {
   MeshBuilder b("blanket");
-  b.color(0xFFFFFF).at(vec3(0, 0, 0), vec3(0, 0, 90)).capsule(0.1f, 0.4f, 6, 1);
+  b.color(0xFFFFFF).at(vec3(0, 0, 0)).bevelBox(vec3(0.4f, 0.17f, 0.17f), 0.05f);
   return b.build();
 }
 MeshPtr BabySkull() {
