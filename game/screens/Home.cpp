@@ -95,14 +95,16 @@ void Home::Open() {
   setShown(speechBubRight, false);
   call(l.startReview);
   SaveData& s = saveRecord();
-  if (s.didAskRate == 0 && s.hiddenLevelID == 3) {
+  // The rating question and the survey wait for their popups: without one the choice goes on,
+  // and the question is still unasked.
+  if (s.didAskRate == 0 && s.hiddenLevelID == 3 && l.showRatePopup) {
     s.didAskRate = 1;
-    call(l.showRatePopup);
+    l.showRatePopup();
     return;
   }
-  if (s.didAskSurvey == 0 && s.hiddenLevelID > 9) {
+  if (s.didAskSurvey == 0 && s.hiddenLevelID > 9 && l.openSurvey) {
     s.didAskSurvey = 1;
-    call(l.openSurvey);
+    l.openSurvey();
     return;
   }
   ProgressAfterRate();

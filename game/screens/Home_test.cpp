@@ -149,6 +149,13 @@ TEST_F(HomeTest, RatingQuestionAtLevelThreeOnlyThenTheChoice) {
   home->Open();
   EXPECT_EQ(ratePopups, 1) << "asked once";
   EXPECT_FALSE(runners.empty());
+  // Without a rating popup in the scene the choice goes on and the question stays unasked.
+  links().showRatePopup = nullptr;
+  saveRecord().didAskRate = 0;
+  runners.clear();
+  home->Open();
+  EXPECT_FALSE(runners.empty());
+  EXPECT_EQ(saveRecord().didAskRate, 0);
 }
 
 TEST_F(HomeTest, StreetEndEventsInsteadOfCandidates) {
