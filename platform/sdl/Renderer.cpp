@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -262,6 +263,7 @@ bool Renderer::init(std::string* error) {
   staging_.reserve(4096);
   upload_.reserve(4096);
   opaque_.reserve(4096);
+  batches_.reserve(1024);
   transparent_.reserve(256);
   particlesAlpha_.reserve(4096);
   particlesAdd_.reserve(4096);
@@ -303,6 +305,7 @@ void Renderer::shutdown() {
   for (auto& [id, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
   }
   meshes_.clear();
   if (meshProgram_) glDeleteProgram(meshProgram_);
@@ -326,6 +329,7 @@ Renderer::GpuMesh* Renderer::gpuMesh(const eng::MeshPtr& m) {
     g.owner = m;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glEnableVertexAttribArray(0);
@@ -343,20 +347,38 @@ Renderer::GpuMesh* Renderer::gpuMesh(const eng::MeshPtr& m) {
     }
     glBindVertexArray(0);
   }
-  // Uploads happen when a mesh is first seen or edited, not per frame.
-  std::vector<GpuVertex> v(m->vertexCount());
+  // Uploads happen when a mesh is first seen or edited, not per frame. Vertices a face shares
+  // (the corners of a quad) are merged and drawn indexed, which saves vertex work; each
+  // submesh keeps its range, so index i of the list is vertex i of the mesh.
   const bool hasN = m->normals.size() == m->positions.size();
   const bool hasC = m->colors.size() == m->positions.size();
   const bool hasUv = m->uvs.size() == m->positions.size();
-  for (size_t i = 0; i < v.size(); ++i) {
+  std::vector<GpuVertex> v;
+  std::vector<uint32_t> idx(m->vertexCount());
+  v.reserve(m->vertexCount());
+  std::unordered_map<std::string_view, uint32_t> seen;
+  seen.reserve(m->vertexCount());
+  std::vector<GpuVertex> all(m->vertexCount());
+  for (size_t i = 0; i < all.size(); ++i) {
     const vec3 p = m->positions[i];
     const vec3 n = hasN ? m->normals[i] : vec3(0, 1, 0);
     const vec4 c = hasC ? m->colors[i] : vec4(1);
     const eng::vec2 uv = hasUv ? m->uvs[i] : eng::vec2(0);
-    v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {unorm8(c.r), unorm8(c.g), unorm8(c.b), unorm8(c.a)}, {uv.x, uv.y}};
+    all[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {unorm8(c.r), unorm8(c.g), unorm8(c.b), unorm8(c.a)}, {uv.x, uv.y}};
   }
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::string_view key(reinterpret_cast<const char*>(&all[i]), sizeof(GpuVertex));
+    auto [it, added] = seen.try_emplace(key, static_cast<uint32_t>(v.size()));
+    if (added) v.push_back(all[i]);
+    idx[i] = it->second;
+  }
+  glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(GpuVertex)), v.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
   g.version = m->version();
   return &g;
 }
@@ -366,6 +388,7 @@ void Renderer::sweepMeshes() {
     if (it->second.owner.expired() && it->second.lastFrame + 2 < frame_) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
       it = meshes_.erase(it);
     } else {
       ++it;
@@ -424,14 +447,15 @@ void Renderer::addRenderer(eng::MeshRenderer& r, const mat4& m) {
   const float scale = std::max({glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2]))});
   const vec3 wc = vec3(m * vec4(bc, 1));
   const float wr = br * scale + 1e-3f;
-  const bool inView = sphereInside(frustum_, wc, wr);
-  const bool cast = r.castShadows && shadowOn_ && sphereInside(shadowFrustum_, wc, wr);
+  const float depth = glm::dot(viewZ_, vec4(wc, 1));
+  const bool inView = depth - wr < viewLimit_ && sphereInside(frustum_, wc, wr);
+  // Parts too small to darken a texel and a half of the map throw no visible shadow.
+  const bool cast = r.castShadows && shadowOn_ && wr > minCasterRadius_ && sphereInside(shadowFrustum_, wc, wr);
   if (!inView && !cast) {
     ++stats_.culled;
     return;
   }
   const float det = glm::determinant(mat3(m));
-  const float depth = glm::dot(viewZ_, vec4(wc, 1));
   GpuMesh* g = nullptr;
   for (int s = 0; s < static_cast<int>(slots.size()); ++s) {
     const eng::Material* mat = slots[static_cast<size_t>(s)].get();
@@ -514,41 +538,49 @@ void Renderer::bindInstances(GLuint first) {
                           reinterpret_cast<void*>(static_cast<uintptr_t>(base + a * 16)));
 }
 
-void Renderer::drawBatches(const std::vector<Item>& items, bool shadowPass, GLuint base) {
-  const size_t n = items.size();
-  int cullState = -1, frontState = -1;
+void Renderer::buildBatches() {
+  batches_.clear();
+  const size_t n = opaque_.size();
   for (size_t i = 0; i < n;) {
-    const Item& a = items[i];
+    const Item& a = opaque_[i];
     size_t j = i + 1;
-    while (j < n && items[j].meshId == a.meshId && items[j].first == a.first && items[j].flip == a.flip &&
-           items[j].twoSided == a.twoSided && items[j].cast == a.cast && items[j].inView == a.inView)
+    float nearest = a.depth;
+    while (j < n && opaque_[j].meshId == a.meshId && opaque_[j].first == a.first && opaque_[j].flip == a.flip &&
+           opaque_[j].twoSided == a.twoSided && opaque_[j].cast == a.cast && opaque_[j].inView == a.inView) {
+      nearest = std::min(nearest, opaque_[j].depth);
       ++j;
-    const bool wanted = shadowPass ? a.cast : a.inView;
-    if (wanted) {
-      glBindVertexArray(a.mesh->vao);
-      bindInstances(base + static_cast<GLuint>(i));
-      if (!shadowPass) {
-        if (cullState != !a.twoSided) {
-          cullState = !a.twoSided;
-          if (cullState) glEnable(GL_CULL_FACE);
-          else glDisable(GL_CULL_FACE);
-        }
-        if (frontState != a.flip) {
-          frontState = a.flip;
-          glFrontFace(a.flip ? GL_CCW : GL_CW);
-        }
-      }
-      glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(a.first), static_cast<GLsizei>(a.count),
-                            static_cast<GLsizei>(j - i));
-      if (shadowPass) {
-        ++stats_.shadowDrawCalls;
-      } else {
-        ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(j - i);
-        stats_.triangles += static_cast<int64_t>(a.count / 3) * static_cast<int64_t>(j - i);
-      }
     }
+    batches_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j), nearest});
     i = j;
+  }
+}
+
+void Renderer::drawBatches(bool shadowPass) {
+  int cullState = -1, frontState = -1;
+  for (const Batch& bt : batches_) {
+    const Item& a = opaque_[bt.begin];
+    if (!(shadowPass ? a.cast : a.inView)) continue;
+    glBindVertexArray(a.mesh->vao);
+    bindInstances(bt.begin);
+    if (cullState != !a.twoSided) {
+      cullState = !a.twoSided;
+      if (cullState) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+    }
+    if (frontState != a.flip) {
+      frontState = a.flip;
+      glFrontFace(a.flip ? GL_CCW : GL_CW);
+    }
+    const GLsizei count = static_cast<GLsizei>(bt.end - bt.begin);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(a.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(a.first) * 4), count);
+    if (shadowPass) {
+      ++stats_.shadowDrawCalls;
+    } else {
+      ++stats_.drawCalls;
+      stats_.instances += count;
+      stats_.triangles += static_cast<int64_t>(a.count / 3) * count;
+    }
   }
 }
 
@@ -579,7 +611,15 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
   mat4 lightVP(1);
   shadowOn_ = sun && sun->shadows && rs.shadowDistance > 0 && shadowValid_ && sun->intensity > 0 &&
               computeShadow(world, *cam, sun->direction(), rs.shadowDistance, lightVP);
-  if (shadowOn_) planesOf(lightVP, shadowFrustum_);
+  if (shadowOn_) {
+    planesOf(lightVP, shadowFrustum_);
+    minCasterRadius_ = 1.5f * 2.0f / lightVP[0][0] / static_cast<float>(shadowSize_);
+  }
+  // When fog and background are one colour, anything wholly past the fog's end is invisible.
+  const vec4 bgc = cam->backgroundColor;
+  viewLimit_ = rs.fog && rs.fogEnd > rs.fogStart && glm::all(glm::lessThan(glm::abs(vec3(bgc) - vec3(rs.fogColor)), vec3(0.5f / 255)))
+                   ? rs.fogEnd
+                   : 1e30f;
 
   staging_.clear();
   opaque_.clear();
@@ -597,6 +637,7 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
     return a.inView < b.inView;
   });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  buildBatches();
 
   // One upload: opaque runs first, then the transparent ones in drawing order.
   upload_.clear();
@@ -624,12 +665,14 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Only the sides facing away from the sun go into the map: lit faces then never shadow
+    // themselves, and it is half the work.
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(su_.lightVP, 1, GL_FALSE, glm::value_ptr(lightVP));
-    drawBatches(opaque_, true, 0);
+    drawBatches(true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, boundFbo_);
     glViewport(vp.x, vp.y, vp.w, vp.h);
@@ -668,7 +711,9 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
   glUniform3f(mu_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
   const float fogRange = std::max(1e-3f, rs.fogEnd - rs.fogStart);
   glUniform3f(mu_.fog, rs.fogStart, 1.0f / fogRange, rs.fog ? 1.0f : 0.0f);
-  drawBatches(opaque_, false, 0);
+  // Near runs first, so hidden surfaces behind them fail the depth test before shading.
+  std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+  drawBatches(false);
 
   // --- transparent surfaces, back to front ---
   if (!transparent_.empty()) {
@@ -683,7 +728,8 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
       glFrontFace(a.flip ? GL_CCW : GL_CW);
       glBindVertexArray(a.mesh->vao);
       bindInstances(base + static_cast<GLuint>(i));
-      glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(a.first), static_cast<GLsizei>(a.count), 1);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(a.count), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(a.first) * 4), 1);
       ++stats_.drawCalls;
       ++stats_.instances;
       stats_.triangles += a.count / 3;
