@@ -93,7 +93,7 @@ void World::endBuild() {
 }
 
 void World::activeChanged(Object& o, bool active) {
-  for (auto& sys : systems_) sys.second->activeChanged(o, active);
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->activeChanged(o, active);
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (!c.alive()) continue;
@@ -130,7 +130,7 @@ void World::killComponent(Component& c) {
   if (!c.alive()) return;
   c.markDead();
   timers_.ownerDestroyed(c);
-  for (auto& sys : systems_) sys.second->componentDestroyed(c);
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->componentDestroyed(c);
   componentsDirty_ = true;
 }
 
@@ -139,7 +139,7 @@ void World::killSubtree(Object& o) {
   o.destroyed_ = true;
   o.markDead();
   for (auto& c : o.components_) killComponent(*c);
-  for (auto& sys : systems_) sys.second->objectDestroyed(o);
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->objectDestroyed(o);
   for (Object* ch : o.children_) killSubtree(*ch);
 }
 
@@ -222,7 +222,7 @@ void World::frame(float realDt) {
   time_ += dt_;
   ++frames_;
 
-  for (auto& sys : systems_) sys.second->input(*this);
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->input(*this);
 
   fixedAccum_ += dt_;
   if (fixedDt_ > 0) {
@@ -235,7 +235,7 @@ void World::frame(float realDt) {
         Component* c = components_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate(fixedDt_);
       }
-      for (auto& sys : systems_) sys.second->simulate(*this, fixedDt_);
+      for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->simulate(*this, fixedDt_);
       inFixedStep_ = false;
       ++physicsSteps_;
     }
@@ -266,8 +266,8 @@ void World::frame(float realDt) {
     }
   }
 
-  for (auto& sys : systems_) sys.second->tweens(*this, dt_);
-  for (auto& sys : systems_) sys.second->animate(*this, dt_);
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->tweens(*this, dt_);
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->animate(*this, dt_);
   teardown();
 }
 
