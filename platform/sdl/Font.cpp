@@ -37,75 +37,6 @@ uint32_t nextCodepoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-namespace {
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool parseHexColor(std::string_view h, vec4& out) {
-  if (h.size() != 6 && h.size() != 8) return false;
-  float v[4] = {1, 1, 1, 1};
-  for (size_t k = 0; k < h.size() / 2; ++k) {
-    const int hi = hexDigit(h[2 * k]), lo = hexDigit(h[2 * k + 1]);
-    if (hi < 0 || lo < 0) return false;
-    v[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-  }
-  out = vec4(v[0], v[1], v[2], v[3]);
-  return true;
-}
-}  // namespace
-
-std::vector<TextRun> parseRichText(std::string_view s) {
-  std::vector<TextRun> runs;
-  struct Span {
-    vec4 color;
-  };
-  std::vector<Span> stack;
-  std::string cur;
-  auto flush = [&] {
-    if (cur.empty()) return;
-    TextRun r;
-    r.text = std::move(cur);
-    cur.clear();
-    if (!stack.empty()) {
-      r.color = stack.back().color;
-      r.tinted = true;
-    }
-    runs.push_back(std::move(r));
-  };
-  size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] == '<') {
-      const size_t close = s.find('>', i);
-      if (close != std::string_view::npos) {
-        const std::string_view tag = s.substr(i + 1, close - i - 1);
-        vec4 c;
-        if (tag.rfind("color=", 0) == 0) {
-          std::string_view v = tag.substr(6);
-          if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
-          if (!v.empty() && v.front() == '#' && parseHexColor(v.substr(1), c)) {
-            flush();
-            stack.push_back({c});
-            i = close + 1;
-            continue;
-          }
-        } else if (tag == "/color") {
-          flush();
-          if (!stack.empty()) stack.pop_back();
-          i = close + 1;
-          continue;
-        }
-      }
-    }
-    cur += s[i++];
-  }
-  flush();
-  return runs;
-}
-
 Font::~Font() { delete static_cast<stbtt_fontinfo*>(info_); }
 
 std::string Font::findFile() {
@@ -234,28 +165,24 @@ vec2 Font::measure(std::string_view s, float fontSize) const {
   return vec2(width, lineH * static_cast<float>(lines));
 }
 
-void Font::layout(const std::vector<TextRun>& runs, float fontSize, const vec2& box, HAlign h, VAlign v, bool wrap,
+void Font::layout(std::span<const RunView> runs, float fontSize, const vec2& box, HAlign h, VAlign v, bool wrap,
                   float lineSpacing, std::vector<PlacedGlyph>& out) const {
   out.clear();
+  items_.clear();
   const float k = fontSize / kBakeSize;
-  const float lineH = (ascent_ + descent_ + lineGap_) * k * lineSpacing;
-  struct Item {
-    const Glyph* g;
-    int run;
-    float x;  // pen position in the line
-    bool space;
-  };
-  // Break into lines first, with pen positions, then align.
-  std::vector<std::vector<Item>> lines(1);
+  const float natural = (ascent_ + descent_ + lineGap_) * k;
+  const float lineH = natural * lineSpacing;
+  // Pen positions line by line; a word that would cross the box edge moves to a new line.
+  int line = 0;
   float pen = 0;
   const Glyph* prev = nullptr;
-  int lastSpace = -1;  // index in the current line
+  long lastSpace = -1;  // index into items_ of the current line's last space
   for (int r = 0; r < static_cast<int>(runs.size()); ++r) {
-    const std::string& s = runs[static_cast<size_t>(r)].text;
+    const std::string_view s = runs[static_cast<size_t>(r)].text;
     for (size_t i = 0; i < s.size();) {
       const uint32_t cp = nextCodepoint(s, i);
       if (cp == '\n') {
-        lines.emplace_back();
+        ++line;
         pen = 0;
         prev = nullptr;
         lastSpace = -1;
@@ -266,45 +193,44 @@ void Font::layout(const std::vector<TextRun>& runs, float fontSize, const vec2& 
       if (!g) continue;
       if (prev) pen += kern(*prev, *g) * k;
       const bool space = cp == ' ';
-      auto& line = lines.back();
       if (wrap && !space && pen + g->advance * k > box.x && lastSpace >= 0) {
-        // Move the word after the last space to a new line.
-        std::vector<Item> word(line.begin() + lastSpace + 1, line.end());
-        line.resize(static_cast<size_t>(lastSpace));
-        const float shift = word.empty() ? pen : word.front().x;
-        for (auto& w : word) w.x -= shift;
+        // Everything after the last space starts the next line; the space itself goes.
+        const size_t from = static_cast<size_t>(lastSpace) + 1;
+        const float shift = from < items_.size() ? items_[from].x : pen;
+        ++line;
+        for (size_t j = from; j < items_.size(); ++j) {
+          items_[j].line = line;
+          items_[j].x -= shift;
+        }
+        items_.erase(items_.begin() + lastSpace);
         pen -= shift;
-        lines.push_back(std::move(word));
         lastSpace = -1;
       }
-      lines.back().push_back({g, r, pen, space});
-      if (space) lastSpace = static_cast<int>(lines.back().size()) - 1;
+      items_.push_back({g, r, line, pen, space});
+      if (space) lastSpace = static_cast<long>(items_.size()) - 1;
       pen += g->advance * k;
       prev = g;
     }
   }
-  const float total = lineH * static_cast<float>(lines.size());
-  float top = 0;  // y of the first line's top, from the box bottom
+  // Line widths without trailing spaces.
+  lineWidths_.assign(static_cast<size_t>(line) + 1, 0.0f);
+  for (const LayoutItem& it : items_)
+    if (!it.space) lineWidths_[static_cast<size_t>(it.line)] = it.x + it.g->advance * k;
+  const float total = lineH * static_cast<float>(line + 1);
+  float top = 0;  // the first line's top, up from the box bottom
   switch (v) {
     case VAlign::Top: top = box.y; break;
     case VAlign::Middle: top = box.y * 0.5f + total * 0.5f; break;
     case VAlign::Bottom: top = total; break;
   }
-  for (size_t li = 0; li < lines.size(); ++li) {
-    const auto& line = lines[li];
-    // Width without trailing spaces.
-    float w = 0;
-    for (const Item& it : line)
-      if (!it.space) w = it.x + it.g->advance * k;
+  for (const LayoutItem& it : items_) {
+    if (it.g->size.x <= 0) continue;
+    const float w = lineWidths_[static_cast<size_t>(it.line)];
     float x0 = 0;
     if (h == HAlign::Center) x0 = (box.x - w) * 0.5f;
     if (h == HAlign::Right) x0 = box.x - w;
-    const float baseline = top - static_cast<float>(li) * lineH - ascent_ * k - (lineH - (ascent_ + descent_ + lineGap_) * k) * 0.5f;
-    for (const Item& it : line) {
-      if (it.g->size.x <= 0) continue;
-      const vec2 pos(x0 + it.x + it.g->offset.x * k, baseline - it.g->offset.y * k);
-      out.push_back({it.g, pos, k, it.run});
-    }
+    const float baseline = top - static_cast<float>(it.line) * lineH - ascent_ * k - (lineH - natural) * 0.5f;
+    out.push_back({it.g, vec2(x0 + it.x + it.g->offset.x * k, baseline - it.g->offset.y * k), k, it.run});
   }
 }
 

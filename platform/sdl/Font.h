@@ -1,8 +1,9 @@
 #pragma once
 // DejaVu Sans Bold as a signed-distance atlas (one channel), so text stays sharp at any scale
-// and gets its outline in the same pass. Layout (kerning, lines, wrapping, alignment and the
-// `<color=#RRGGBB>` spans) is pure and works without GL.
+// and gets its outline in the same pass. Layout (kerning, lines, wrapping, alignment, runs of
+// colour) is pure and works without GL.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,19 +21,19 @@ struct Glyph {
   int index = 0;                 // glyph index in the font, for kerning
 };
 
-// A run of text in one colour, from `<color=#RRGGBB>` spans (or #RRGGBBAA).
-struct TextRun {
-  std::string text;
-  eng::vec4 color{1};
-  bool tinted = false;  // false: the label's own colour
-};
-// Splits rich text into runs; unknown tags are kept as text; unbalanced closes are dropped.
-std::vector<TextRun> parseRichText(std::string_view text);
 // Decodes the next UTF-8 code point (invalid bytes read as U+FFFD).
 uint32_t nextCodepoint(std::string_view s, size_t& i);
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
+
+// A run of one colour as the layout reads it, without owning the text. Untinted runs take the
+// label's colour.
+struct RunView {
+  std::string_view text;
+  eng::vec4 color{1};
+  bool tinted = false;
+};
 
 struct PlacedGlyph {
   const Glyph* glyph;
@@ -62,8 +63,9 @@ class Font {
 
   // Lays runs out in a box of the given size (output units, origin bottom left) at a font
   // size (output units per em line). Wraps at the box width when wrap is set.
-  void layout(const std::vector<TextRun>& runs, float fontSize, const eng::vec2& box, HAlign h, VAlign v,
-              bool wrap, float lineSpacing, std::vector<PlacedGlyph>& out) const;
+  // Allocates nothing once its buffers have grown to the longest text seen.
+  void layout(std::span<const RunView> runs, float fontSize, const eng::vec2& box, HAlign h, VAlign v, bool wrap,
+              float lineSpacing, std::vector<PlacedGlyph>& out) const;
   // Width and height of a text at a font size, without wrapping.
   eng::vec2 measure(std::string_view plain, float fontSize) const;
 
@@ -75,6 +77,15 @@ class Font {
   void* info_ = nullptr;            // stbtt_fontinfo
   float scale_ = 1;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  struct LayoutItem {
+    const Glyph* g;
+    int run;
+    int line;
+    float x;  // pen position in its line
+    bool space;
+  };
+  mutable std::vector<LayoutItem> items_;
+  mutable std::vector<float> lineWidths_;
 
  public:
   Font() = default;

@@ -10,35 +10,6 @@ namespace {
 using eng::vec2;
 using eng::vec4;
 
-TEST(RichText, ColourSpansBecomeRuns) {
-  struct Case {
-    const char* text;
-    std::vector<std::pair<std::string, bool>> runs;  // text, tinted
-  };
-  const Case cases[] = {
-      {"plain", {{"plain", false}}},
-      {"Earn <color=#FFC94A>$250</color> now", {{"Earn ", false}, {"$250", true}, {" now", false}}},
-      {"<color=#112233>a<color=#445566>b</color>c</color>d", {{"a", true}, {"b", true}, {"c", true}, {"d", false}}},
-      {"a < b <b>x</b>", {{"a < b <b>x</b>", false}}},  // not ours: kept as text
-      {"x</color>y", {{"x", false}, {"y", false}}},       // an unbalanced close is dropped
-      {"<color=#zzzzzz>q", {{"<color=#zzzzzz>q", false}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto runs = parseRichText(c.text);
-    ASSERT_EQ(runs.size(), c.runs.size());
-    for (size_t i = 0; i < runs.size(); ++i) {
-      EXPECT_EQ(runs[i].text, c.runs[i].first);
-      EXPECT_EQ(runs[i].tinted, c.runs[i].second);
-    }
-  }
-  const auto nested = parseRichText("<color=#112233>a<color=#445566>b</color>c</color>");
-  EXPECT_EQ(nested[0].color, vec4(0x11 / 255.0f, 0x22 / 255.0f, 0x33 / 255.0f, 1));
-  EXPECT_EQ(nested[1].color, vec4(0x44 / 255.0f, 0x55 / 255.0f, 0x66 / 255.0f, 1));
-  EXPECT_EQ(nested[2].color, nested[0].color) << "closing returns to the outer colour";
-  EXPECT_FLOAT_EQ(parseRichText("<color=#FF000080>x</color>")[0].color.a, 128 / 255.0f);
-}
-
 TEST(RichText, Utf8Decoding) {
   const std::string s = "A\xC3\xA9\xE2\x80\xA6\xF0\x9F\x99\x82\xFF";  // A é … 🙂 (bad byte)
   std::vector<uint32_t> cps;
@@ -71,7 +42,7 @@ TEST_F(FontTest, AtlasHoldsTheGameCharacters) {
 
 TEST_F(FontTest, LayoutAlignsWrapsAndScales) {
   std::vector<PlacedGlyph> out;
-  const std::vector<TextRun> one{{"HUD", vec4(1), false}};
+  const std::vector<RunView> one{{"HUD", vec4(1), false}};
   font_.layout(one, 40, vec2(400, 100), HAlign::Center, VAlign::Middle, false, 1, out);
   ASSERT_EQ(out.size(), 3u);
   const float left = out.front().pos.x;
@@ -87,7 +58,7 @@ TEST_F(FontTest, LayoutAlignsWrapsAndScales) {
   EXPECT_NEAR(m2.y, 2 * m1.y, 0.01f);
 
   // Wrapping a long line in a narrow box gives several lines, none wider than the box.
-  const std::vector<TextRun> para{{"grab the survivor when the bar is green", vec4(1), false}};
+  const std::vector<RunView> para{{"grab the survivor when the bar is green", vec4(1), false}};
   font_.layout(para, 40, vec2(300, 400), HAlign::Left, VAlign::Top, true, 1, out);
   float lowest = 1e9f;
   for (const PlacedGlyph& g : out) {
@@ -97,7 +68,7 @@ TEST_F(FontTest, LayoutAlignsWrapsAndScales) {
   EXPECT_LT(lowest, 400 - 2 * 40.0f) << "at least three lines";
 
   // Glyphs remember which run they came from, for span colours.
-  const auto runs = parseRichText("a<color=#FF0000>b</color>c");
+  const std::vector<RunView> runs{{"a", vec4(1), false}, {"b", vec4(1, 0, 0, 1), true}, {"c", vec4(1), false}};
   font_.layout(runs, 40, vec2(400, 100), HAlign::Left, VAlign::Top, false, 1, out);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].run, 0);

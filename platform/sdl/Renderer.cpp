@@ -508,15 +508,19 @@ void Renderer::addParticles(const eng::ParticleSystem& ps, const mat4& m, const 
   }
 }
 
-void Renderer::collect(eng::World& world, const eng::Camera&) {
+void Renderer::collect(eng::World& world, eng::Object* subtree) {
   stack_.clear();
-  const auto& roots = world.roots();
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack_.push_back(*it);
+  if (subtree) {
+    stack_.push_back(subtree);
+  } else {
+    const auto& roots = world.roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack_.push_back(*it);
+  }
   while (!stack_.empty()) {
     eng::Object* o = stack_.back();
     stack_.pop_back();
     if (!o->activeSelf() || o->destroyed()) continue;
-    if (skip_ && skip_(*o)) continue;
+    if (!subtree && skip_ && skip_(*o)) continue;
     for (const auto& c : o->components()) {
       if (!c->enabled() || !c->alive()) continue;
       if (auto* r = dynamic_cast<eng::MeshRenderer*>(c.get())) {
@@ -587,17 +591,30 @@ void Renderer::drawBatches(bool shadowPass) {
 void Renderer::render(eng::World& world, const Viewport& vp) {
   ++frame_;
   stats_ = {};
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFbo_);
-  glViewport(vp.x, vp.y, vp.w, vp.h);
-  glScissor(vp.x, vp.y, vp.w, vp.h);
-  glEnable(GL_SCISSOR_TEST);
   eng::Camera* cam = eng::Camera::main(world);
   if (!cam) {
+    glViewport(vp.x, vp.y, vp.w, vp.h);
+    glScissor(vp.x, vp.y, vp.w, vp.h);
+    glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     return;
   }
+  renderView(world, *cam, vp, nullptr);
+  if (frame_ % 600 == 0) sweepMeshes();
+}
+
+void Renderer::renderModels(eng::World& world, eng::Object& root, const eng::Camera& cam, const Viewport& vp) {
+  renderView(world, cam, vp, &root);
+}
+
+void Renderer::renderView(eng::World& world, const eng::Camera& camRef, const Viewport& vp, eng::Object* subtree) {
+  const eng::Camera* cam = &camRef;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFbo_);
+  glViewport(vp.x, vp.y, vp.w, vp.h);
+  glScissor(vp.x, vp.y, vp.w, vp.h);
+  glEnable(GL_SCISSOR_TEST);
   const eng::RenderSettings& rs = world.system<eng::RenderSettings>();
   const eng::Light* sun = eng::Light::sun(world);
   const mat4 view = cam->viewMatrix();
@@ -609,7 +626,7 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
   planesOf(viewProj, frustum_);
 
   mat4 lightVP(1);
-  shadowOn_ = sun && sun->shadows && rs.shadowDistance > 0 && shadowValid_ && sun->intensity > 0 &&
+  shadowOn_ = !subtree && sun && sun->shadows && rs.shadowDistance > 0 && shadowValid_ && sun->intensity > 0 &&
               computeShadow(world, *cam, sun->direction(), rs.shadowDistance, lightVP);
   if (shadowOn_) {
     planesOf(lightVP, shadowFrustum_);
@@ -617,7 +634,7 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
   }
   // When fog and background are one colour, anything wholly past the fog's end is invisible.
   const vec4 bgc = cam->backgroundColor;
-  viewLimit_ = rs.fog && rs.fogEnd > rs.fogStart && glm::all(glm::lessThan(glm::abs(vec3(bgc) - vec3(rs.fogColor)), vec3(0.5f / 255)))
+  viewLimit_ = !subtree && rs.fog && rs.fogEnd > rs.fogStart && glm::all(glm::lessThan(glm::abs(vec3(bgc) - vec3(rs.fogColor)), vec3(0.5f / 255)))
                    ? rs.fogEnd
                    : 1e30f;
 
@@ -626,7 +643,7 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
   transparent_.clear();
   particlesAlpha_.clear();
   particlesAdd_.clear();
-  collect(world, *cam);
+  collect(world, subtree);
 
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
     if (a.meshId != b.meshId) return a.meshId < b.meshId;
@@ -681,11 +698,12 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
     normalOffset = 1.5f * 2.0f / lightVP[0][0] * texel;
   }
 
-  // --- main pass ---
+  // --- main pass (models on a panel keep what is drawn and only get their own depth) ---
   const vec4 bg = cam->backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(subtree ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  const bool fogOn = rs.fog && !subtree;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glCullFace(GL_BACK);
@@ -710,7 +728,7 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
   glUniform1f(mu_.shadowFadeEnd, rs.shadowDistance);
   glUniform3f(mu_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
   const float fogRange = std::max(1e-3f, rs.fogEnd - rs.fogStart);
-  glUniform3f(mu_.fog, rs.fogStart, 1.0f / fogRange, rs.fog ? 1.0f : 0.0f);
+  glUniform3f(mu_.fog, rs.fogStart, 1.0f / fogRange, fogOn ? 1.0f : 0.0f);
   // Near runs first, so hidden surfaces behind them fail the depth test before shading.
   std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
   drawBatches(false);
@@ -757,7 +775,7 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
     glUniform3fv(pu_.camUp, 1, glm::value_ptr(camUp_));
     glUniform3fv(pu_.camFwd, 1, glm::value_ptr(camFwd_));
     glUniform3f(pu_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(pu_.fog, rs.fogStart, 1.0f / fogRange, rs.fog ? 1.0f : 0.0f);
+    glUniform3f(pu_.fog, rs.fogStart, 1.0f / fogRange, fogOn ? 1.0f : 0.0f);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -780,7 +798,6 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   glFrontFace(GL_CCW);
-  if (frame_ % 600 == 0) sweepMeshes();
 }
 
 // --- offscreen targets ---

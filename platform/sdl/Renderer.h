@@ -58,6 +58,9 @@ class Renderer {
   // Draws the world through its main camera into the bound framebuffer, inside vp (cleared to
   // the camera background first). Nothing in here allocates once the scene's meshes are known.
   void render(eng::World& world, const Viewport& vp);
+  // Draws the meshes under root (models on a UI panel) through cam over what is drawn, with
+  // depth of their own, sun and ambient light, no fog and no shadows.
+  void renderModels(eng::World& world, eng::Object& root, const eng::Camera& cam, const Viewport& vp);
   const RenderStats& stats() const { return stats_; }
 
   // Objects whose subtree the 3D pass must skip (drawn by another pass, e.g. UI canvases).
@@ -91,7 +94,8 @@ class Renderer {
   };
 
   GpuMesh* gpuMesh(const eng::MeshPtr& m);
-  void collect(eng::World& world, const eng::Camera& cam);
+  void renderView(eng::World& world, const eng::Camera& cam, const Viewport& vp, eng::Object* subtree);
+  void collect(eng::World& world, eng::Object* subtree);
   void addRenderer(eng::MeshRenderer& r, const glm::mat4& m);
   void addParticles(const eng::ParticleSystem& ps, const glm::mat4& m, const eng::vec3& scale);
   struct Batch {

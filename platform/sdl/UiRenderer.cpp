@@ -21,7 +21,7 @@ namespace {
 enum Mode { kBox = 0, kText = 1, kIcon = 2 };
 
 const char* kVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec2 aHalf;
@@ -42,7 +42,8 @@ void main() {
   vColor = aColor;
   vColor2 = aColor2;
   vParams = aParams;
-  gl_Position = vec4(aPos / uCanvas * 2.0 - 1.0, 0.0, 1.0);
+  // w from the plane projection keeps local coordinates perspective-correct on tilted panels.
+  gl_Position = vec4((aPos.xy / uCanvas * 2.0 - 1.0) * aPos.z, 0.0, aPos.z);
 }
 )";
 
@@ -173,7 +174,7 @@ bool UiRenderer::init(const Font* font, std::string* error) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const auto off = [](size_t o) { return reinterpret_cast<void*>(o); };
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), off(offsetof(Vertex, pos)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), off(offsetof(Vertex, pos)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), off(offsetof(Vertex, local)));
   glEnableVertexAttribArray(2);
@@ -223,17 +224,22 @@ void UiRenderer::begin(const Viewport& vp, const vec2& canvas) {
   glScissor(vp.x, vp.y, vp.w, vp.h);
 }
 
-void UiRenderer::quad(const Affine2& xf, const vec2& mn, const vec2& mx, const vec2& lmin, const vec2& lmax,
+void UiRenderer::quad(const UiXform& xf, const vec2& mn, const vec2& mx, const vec2& lmin, const vec2& lmax,
                       const vec2& centre, const vec2& half, const vec2& uv0, const vec2& uv1, const vec4& c,
                       const vec4& c2, const vec4& p) {
   const vec2 corners[4] = {mn, vec2(mx.x, mn.y), mx, vec2(mn.x, mx.y)};
   const vec2 local[4] = {lmin, vec2(lmax.x, lmin.y), lmax, vec2(lmin.x, lmax.y)};
   const vec2 uvs[4] = {vec2(uv0.x, uv1.y), vec2(uv1.x, uv1.y), vec2(uv1.x, uv0.y), vec2(uv0.x, uv0.y)};
+  vec3 proj[4];
+  for (int k = 0; k < 4; ++k) {
+    proj[k] = xf.apply(corners[k]);
+    if (!(proj[k].z > 1e-6f)) return;  // behind the camera
+  }
   const int order[6] = {0, 1, 2, 0, 2, 3};
   for (int k : order) {
-    const vec2 pos = xf.apply(corners[k]);
+    const vec3 q = proj[k];
     const vec2 l = local[k] - centre;
-    verts_.push_back({{pos.x, pos.y},
+    verts_.push_back({{q.x / q.z, q.y / q.z, q.z},
                       {l.x, l.y},
                       {uvs[k].x, uvs[k].y},
                       {half.x, half.y},
@@ -243,13 +249,13 @@ void UiRenderer::quad(const Affine2& xf, const vec2& mn, const vec2& mx, const v
   }
 }
 
-void UiRenderer::rect(const Affine2& xf, const vec2& mn, const vec2& mx, const vec4& color, float radius) {
+void UiRenderer::rect(const UiXform& xf, const vec2& mn, const vec2& mx, const vec4& color, float radius) {
   if (color.a <= 0) return;
   const vec2 c = (mn + mx) * 0.5f, h = glm::abs(mx - mn) * 0.5f;
   quad(xf, mn, mx, mn, mx, c, h, vec2(0), vec2(0), color, color, vec4(kBox, radius, 2.0f, 0));
 }
 
-void UiRenderer::filledRect(const Affine2& xf, const vec2& mn, const vec2& mx, const vec4& color, float radius,
+void UiRenderer::filledRect(const UiXform& xf, const vec2& mn, const vec2& mx, const vec4& color, float radius,
                             FillMethod method, float amount, FillOrigin origin, bool clockwise) {
   if (color.a <= 0) return;
   amount = eng::clamp01(amount);
@@ -277,7 +283,7 @@ void UiRenderer::filledRect(const Affine2& xf, const vec2& mn, const vec2& mx, c
   quad(xf, a, b, a, b, c, h, vec2(0), vec2(0), color, color, vec4(kBox, radius, 2.0f, 0));
 }
 
-void UiRenderer::icon(IconShape shape, const Affine2& xf, const vec2& mn, const vec2& mx, const vec4& color,
+void UiRenderer::icon(IconShape shape, const UiXform& xf, const vec2& mn, const vec2& mx, const vec4& color,
                       float thickness) {
   if (color.a <= 0) return;
   const vec2 c = (mn + mx) * 0.5f, h = glm::abs(mx - mn) * 0.5f;
@@ -285,23 +291,33 @@ void UiRenderer::icon(IconShape shape, const Affine2& xf, const vec2& mn, const 
        vec4(kIcon, static_cast<float>(static_cast<int>(shape)), thickness, 0));
 }
 
-void UiRenderer::text(std::string_view rich, const Affine2& xf, const vec2& mn, const vec2& mx, const TextStyle& st) {
+void UiRenderer::text(std::string_view rich, const UiXform& xf, const vec2& mn, const vec2& mx, const TextStyle& st) {
+  eng::parseRichText(rich, st.color, rich_);
+  runViews_.clear();
+  for (const eng::TextRun& r : rich_.runs) runViews_.push_back({rich_.runText(r), r.color, true});
+  text(std::span<const RunView>(runViews_), xf, mn, mx, st);
+}
+
+void UiRenderer::text(std::span<const RunView> runs, const UiXform& xf, const vec2& mn, const vec2& mx,
+                      const TextStyle& st) {
   if (!font_ || !font_->loaded() || st.size <= 0) return;
-  const std::vector<TextRun> runs = parseRichText(rich);
   font_->layout(runs, st.size, mx - mn, st.h, st.v, st.wrap, st.lineSpacing, placed_);
   // Outline width in distance-field units (the field spans +-kPadding bake pixels over 0..1).
-  const float k = st.size / Font::kBakeSize;
-  const float outlinePx = st.outline * st.size / k;
+  const float outlinePx = st.outline * Font::kBakeSize;
   const float ow = std::min(0.45f, outlinePx * (128.0f / Font::kPadding) / 255.0f);
   auto emit = [&](const vec2& shift, bool shadow) {
     for (const PlacedGlyph& g : placed_) {
       const vec2 size = g.glyph->size * g.scale;
       const vec2 a = mn + shift + vec2(g.pos.x, g.pos.y - size.y), b = a + size;
       vec4 col = st.color;
-      const TextRun& run = runs[static_cast<size_t>(g.run)];
-      if (run.tinted) col = vec4(vec3(run.color), run.color.a * st.color.a);
+      const RunView& run = runs[static_cast<size_t>(g.run)];
+      if (run.tinted) col = run.color;
       vec4 outline = st.outlineColor;
-      if (shadow) col = outline = st.shadowColor;
+      outline.a *= col.a;
+      if (shadow) {
+        col = outline = st.shadowColor;
+        col.a = outline.a = st.shadowColor.a * (run.tinted ? run.color.a : st.color.a);
+      }
       quad(xf, a, b, a, b, (a + b) * 0.5f, size * 0.5f, g.glyph->uv0, g.glyph->uv1, col, outline,
            vec4(kText, 0, st.outline > 0 || shadow ? ow : 0.0f, 0));
     }

@@ -5,11 +5,13 @@
 // order it was given (later on top).
 #include <epoxy/gl.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/RichText.h"
 #include "platform/sdl/Font.h"
 #include "platform/sdl/Renderer.h"
 
@@ -21,6 +23,16 @@ struct Affine2 {
   eng::vec2 apply(const eng::vec2& p) const { return o + x * p.x + y * p.y; }
   Affine2 operator*(const Affine2& b) const { return {x * b.x.x + y * b.x.y, x * b.y.x + y * b.y.y, apply(b.o)}; }
   static Affine2 at(const eng::vec2& pos, float degrees = 0, const eng::vec2& scale = eng::vec2(1));
+};
+
+// Local -> canvas through a plane projection: p' = (h * (p, 1)).xy / z. Affine maps have a last
+// row of (0, 0, 1); panels seen through a perspective camera do not, and still draw right.
+struct UiXform {
+  glm::mat3 h{1};
+  UiXform() = default;
+  explicit UiXform(const glm::mat3& m) : h(m) {}
+  UiXform(const Affine2& a) : h(glm::vec3(a.x, 0), glm::vec3(a.y, 0), glm::vec3(a.o, 1)) {}  // NOLINT
+  glm::vec3 apply(const eng::vec2& p) const { return h * glm::vec3(p, 1.0f); }
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
@@ -54,15 +66,20 @@ class UiRenderer {
 
   void begin(const Viewport& vp, const eng::vec2& canvasSize);
   // A rectangle [min, max] of local space, optionally with rounded corners (local units).
-  void rect(const Affine2& xf, const eng::vec2& min, const eng::vec2& max, const eng::vec4& color, float radius = 0);
+  void rect(const UiXform& xf, const eng::vec2& min, const eng::vec2& max, const eng::vec4& color, float radius = 0);
   // Part of a rectangle by a fill method and amount 0..1.
-  void filledRect(const Affine2& xf, const eng::vec2& min, const eng::vec2& max, const eng::vec4& color,
+  void filledRect(const UiXform& xf, const eng::vec2& min, const eng::vec2& max, const eng::vec4& color,
                   float radius, FillMethod method, float amount, FillOrigin origin = 0, bool clockwise = true);
-  void icon(IconShape shape, const Affine2& xf, const eng::vec2& min, const eng::vec2& max, const eng::vec4& color,
+  void icon(IconShape shape, const UiXform& xf, const eng::vec2& min, const eng::vec2& max, const eng::vec4& color,
             float thickness = 0.22f);
   // Rich text (with `<color=#RRGGBB>` spans) laid out in the box [min, max].
-  void text(std::string_view richText, const Affine2& xf, const eng::vec2& min, const eng::vec2& max,
+  void text(std::string_view richText, const UiXform& xf, const eng::vec2& min, const eng::vec2& max,
             const TextStyle& style);
+  // Runs already split by colour; allocates nothing once its buffers have grown.
+  void text(std::span<const RunView> runs, const UiXform& xf, const eng::vec2& min, const eng::vec2& max,
+            const TextStyle& style);
+  // Draws what was given so far; the pass goes on after it (for 3D models between widgets).
+  void flush();
   void end();
 
   int drawCalls() const { return drawCalls_; }
@@ -70,7 +87,7 @@ class UiRenderer {
 
  private:
   struct Vertex {
-    float pos[2];
+    float pos[3];  // canvas units, and the projective w
     float local[2];
     float uv[2];
     float half[2];
@@ -78,17 +95,17 @@ class UiRenderer {
     uint8_t color2[4];
     float params[4];  // mode, radius or shape, a, b
   };
-  void quad(const Affine2& xf, const eng::vec2& min, const eng::vec2& max, const eng::vec2& lmin,
+  void quad(const UiXform& xf, const eng::vec2& min, const eng::vec2& max, const eng::vec2& lmin,
             const eng::vec2& lmax, const eng::vec2& centre, const eng::vec2& half, const eng::vec2& uv0,
             const eng::vec2& uv1, const eng::vec4& c, const eng::vec4& c2, const eng::vec4& params);
-  void flush();
-
   const Font* font_ = nullptr;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
   GLint uCanvas_ = -1, uAtlas_ = -1;
   size_t capacity_ = 0;
   std::vector<Vertex> verts_;
   std::vector<PlacedGlyph> placed_;
+  std::vector<RunView> runViews_;
+  eng::RichText rich_;
   eng::vec2 canvas_{1, 1};
   int drawCalls_ = 0;
 };

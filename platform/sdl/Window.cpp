@@ -4,16 +4,19 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCapture.h"
+#include "engine/ui/UiInput.h"
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/Haptics.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/UiPass.h"
 #include "platform/sdl/UiRenderer.h"
 
 namespace sr::platform {
@@ -116,8 +119,26 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
     if (opts.onMuteChanged) opts.onMuteChanged(m);
   };
 
+  renderer.setSkip(&UiPass::isCanvas);
+  UiPass uiPass;
+
+  // Pointers go to the UI's input service, as the automation console's do, and to the hook.
   InputMapper input;
-  input.callbacks.pointer = opts.onPointer;
+  std::array<eng::vec2, kMaxFingers + 1> lastPointer{};  // [0] is the mouse
+  input.callbacks.pointer = [&](int id, int phase, float x, float y) {
+    const size_t slot = static_cast<size_t>(id + 1);
+    eng::vec2 p(x, y);
+    if (phase == static_cast<int>(PointerPhase::Cancel) && slot < lastPointer.size()) p = lastPointer[slot];
+    if (slot < lastPointer.size()) lastPointer[slot] = p;
+    auto& ui = world.system<eng::UiInput>();
+    switch (static_cast<PointerPhase>(phase)) {
+      case PointerPhase::Down: ui.pointerDown(id, p); break;
+      case PointerPhase::Move: ui.pointerMove(id, p); break;
+      case PointerPhase::Up:
+      case PointerPhase::Cancel: ui.pointerUp(id, p); break;
+    }
+    if (opts.onPointer) opts.onPointer(id, phase, p.x, p.y);
+  };
   input.callbacks.aim = opts.onAim;
   input.callbacks.fire = opts.onFire;
   input.callbacks.button = opts.onButton;
@@ -214,6 +235,7 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
       glClear(GL_COLOR_BUFFER_BIT);
       const Viewport vp{layout.pixels.x, layout.pixels.y, layout.pixels.w, layout.pixels.h};
       renderer.render(world, vp);
+      uiPass.draw(world, renderer, ui, vp);
       if (opts.onDrawUi) {
         ui.begin(vp, canvasSize(layout.screen, opts.layout.canvasWidth));
         opts.onDrawUi(ui, canvasSize(layout.screen, opts.layout.canvasWidth));

@@ -19,12 +19,24 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Pointer.h"
 #include "platform/sdl/GlContext.h"
 
 namespace sr::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+class Button : public eng::ComponentT<Button, eng::PointerHandler> {
+ public:
+  static constexpr const char* kTypeName = "TestButton";
+  std::vector<eng::PointerEventType>* got = nullptr;
+  void onPointerDown(const eng::PointerEvent& e) override { got->push_back(e.type); }
+  void onPointerUp(const eng::PointerEvent& e) override { got->push_back(e.type); }
+  void onPointerClick(const eng::PointerEvent& e) override { got->push_back(e.type); }
+};
 
 class WindowRun : public ::testing::Test {
  protected:
@@ -103,6 +115,16 @@ TEST_F(WindowRun, EventsReachTheHooksAndQuitEndsTheLoop) {
   int quits = 0;
   std::vector<bool> mutes;
   bool captured = false;
+  // A button over the upper middle of the screen, on the game's UI.
+  std::vector<eng::PointerEventType> button;
+  eng::Object* hud = world_.create("HUD");
+  hud->add<eng::Canvas>();
+  eng::Object* b = world_.create("button", hud);
+  auto* rect = b->add<eng::UiRect>();
+  rect->sizeDelta = eng::vec2(400, 400);
+  rect->setAnchoredPosition(eng::vec2(0, 2773.33f * 0.25f));
+  b->add<eng::Image>();
+  b->add<Button>()->got = &button;
   opts_.onPointer = [&](int id, int ph, float x, float y) { pointers.emplace_back(id, ph, x, y); };
   opts_.onFocus = [&](bool f) { focus.push_back(f); };
   opts_.onQuit = [&] { ++quits; };
@@ -160,6 +182,9 @@ TEST_F(WindowRun, EventsReachTheHooksAndQuitEndsTheLoop) {
   EXPECT_NE(std::find(focus.begin(), focus.end(), false), focus.end());
   EXPECT_EQ(mutes, std::vector<bool>{true});
   EXPECT_TRUE(captured);
+  EXPECT_EQ(button, (std::vector<eng::PointerEventType>{eng::PointerEventType::Down, eng::PointerEventType::Up,
+                                                        eng::PointerEventType::Click}))
+      << "a tap reaches the UI as down, up and click";
   EXPECT_TRUE(fs::exists(requested));
 }
 
