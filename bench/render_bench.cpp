@@ -14,6 +14,7 @@
 #include "platform/sdl/Font.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/UiPass.h"
 #include "platform/sdl/UiRenderer.h"
 #include "platform/sdl/demo/DemoScene.h"
 
@@ -65,19 +66,16 @@ void BM_StreetFrame(benchmark::State& state) {
   eng::Camera::setScreenSize(1080, 2340);
   eng::World world;
   sr::demo::buildStreet(world, sr::demo::DemoOptions{});
+  if (hud) sr::demo::buildHud(world);
   if (!shadows) world.system<eng::RenderSettings>().shadowDistance = 0;
   const Viewport vp{0, 0, kW, kH};
-  float t = 0;
+  renderer.setSkip(&UiPass::isCanvas);
+  UiPass pass;
   auto frame = [&] {
     world.frame(1.0f / 60.0f);
-    t += 1.0f / 60.0f;
     target.bind();
     renderer.render(world, vp);
-    if (hud) {
-      ui.begin(vp, eng::vec2(1280, 1280.0f * kH / kW));
-      sr::demo::drawHud(ui, eng::vec2(1280, 1280.0f * kH / kW), t);
-      ui.end();
-    }
+    pass.draw(world, renderer, ui, vp);
     glFinish();
   };
   for (int i = 0; i < 30; ++i) frame();  // shaders, uploads, caches

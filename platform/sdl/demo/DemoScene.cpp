@@ -10,7 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "platform/sdl/UiRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace sr::demo {
 
@@ -340,61 +341,91 @@ DemoCounts buildStreet(eng::World& w, const DemoOptions& o) {
   return counts;
 }
 
-void drawHud(platform::UiRenderer& ui, const vec2& canvas, float time) {
-  using platform::Affine2;
-  using platform::FillMethod;
-  using platform::IconShape;
-  using platform::TextStyle;
-  const Affine2 id;
-  const float W = canvas.x, H = canvas.y;
+namespace {
+
+eng::Object* uiBox(eng::World& w, eng::Object* parent, const char* name, vec2 anchor, vec2 pos, vec2 size,
+                   const vec4& color, const char* sprite = "", float radius = 0) {
+  eng::Object* o = w.create(name, parent);
+  auto* r = o->add<eng::UiRect>();
+  r->anchorMin = r->anchorMax = anchor;
+  r->sizeDelta = size;
+  r->setAnchoredPosition(pos);
+  auto* img = o->add<eng::Image>();
+  img->color = color;
+  img->sprite = sprite;
+  img->cornerRadius = radius;
+  return o;
+}
+
+eng::Text* uiLabel(eng::World& w, eng::Object* parent, const char* name, vec2 anchor, vec2 pos, vec2 size,
+                   const std::string& text, float fontSize, eng::TextAlign align) {
+  eng::Object* o = w.create(name, parent);
+  auto* r = o->add<eng::UiRect>();
+  r->anchorMin = r->anchorMax = anchor;
+  r->sizeDelta = size;
+  r->setAnchoredPosition(pos);
+  auto* t = o->add<eng::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = align;
+  t->outline = true;
+  t->shadow = true;
+  return t;
+}
+
+// Keeps the HUD moving: the bars fill, the grenade charges and the reticle sways.
+class DemoHud : public eng::ComponentT<DemoHud> {
+ public:
+  static constexpr const char* kTypeName = "DemoHud";
+  eng::Ref<Object> morale, grenade, reload, reticle;
+  float t = 0;
+  void update(float dt) override {
+    t += dt;
+    if (morale) morale->get<eng::Image>()->fillAmount = 0.5f + 0.45f * std::sin(t * 0.7f);
+    if (grenade) grenade->get<eng::Image>()->fillAmount = std::fmod(t * 0.25f, 1.0f);
+    if (reload) reload->get<eng::Image>()->fillAmount = std::fmod(t * 0.4f, 1.0f);
+    if (reticle) reticle->get<eng::UiRect>()->setAnchoredPosition(vec2(160 * std::sin(t * 0.9f), 200));
+  }
+};
+
+}  // namespace
+
+void buildHud(eng::World& w) {
   const vec4 panel = vec4(vec3(rgb(0x2B2440)), 0.82f), gold = rgb(0xFFC94A), good = rgb(0x6BD66B);
-  const vec4 outline = rgb(0x1E1A2E);
-  // Top bar: money and a morale bar.
-  ui.rect(id, vec2(40, H - 150), vec2(W - 40, H - 40), panel, 28);
-  ui.icon(IconShape::Circle, id, vec2(70, H - 125), vec2(130, H - 65), gold);
-  TextStyle money;
-  money.size = 64;
-  money.h = platform::HAlign::Left;
-  money.outline = 0.08f;
-  money.outlineColor = outline;
-  money.shadowOffset = vec2(3, -4);
-  ui.text("$1250", id, vec2(150, H - 150), vec2(520, H - 40), money);
-  ui.rect(id, vec2(600, H - 115), vec2(W - 80, H - 75), vec4(0, 0, 0, 0.35f), 20);
-  ui.filledRect(id, vec2(600, H - 115), vec2(W - 80, H - 75), good, 20, FillMethod::Horizontal,
-                0.5f + 0.45f * std::sin(time * 0.7f));
-  // Banner with a coloured span.
-  TextStyle banner;
-  banner.size = 86;
-  banner.outline = 0.1f;
-  banner.outlineColor = outline;
-  banner.shadowOffset = vec2(0, -6);
-  ui.text("LEVEL <color=#FFC94A>6</color>", id, vec2(0, H - 330), vec2(W, H - 200), banner);
-  // Reticle where a finger would aim.
-  const vec2 ret(W * 0.5f + 140 * std::sin(time * 0.9f), H * 0.52f);
-  ui.icon(IconShape::Ring, Affine2::at(ret), vec2(-70), vec2(70), vec4(1, 1, 1, 0.9f), 0.14f);
-  ui.icon(IconShape::Plus, Affine2::at(ret), vec2(-30), vec2(30), vec4(1, 0.35f, 0.3f, 0.95f), 0.2f);
-  // Grenade button charging radially, and a reload bar filling upwards.
-  const vec2 g(W - 170, 260);
-  ui.icon(IconShape::Circle, Affine2::at(g), vec2(-110), vec2(110), panel);
-  ui.filledRect(Affine2::at(g), vec2(-95), vec2(95), vec4(vec3(gold), 0.9f), 95, FillMethod::Radial360,
-                std::fmod(time * 0.25f, 1.0f), 2, true);
-  ui.icon(IconShape::Star, Affine2::at(g), vec2(-55), vec2(55), vec4(1));
-  ui.rect(id, vec2(70, 150), vec2(130, 520), panel, 30);
-  ui.filledRect(id, vec2(80, 160), vec2(120, 510), rgb(0x3FA7D6), 20, FillMethod::Vertical,
-                std::fmod(time * 0.4f, 1.0f));
-  // Hearts for lives, a check and a cross.
+  const vec4 danger = rgb(0xFF5A5A);
+  Object* hud = w.create("HUD");
+  hud->add<eng::Canvas>();
+  auto* anim = hud->add<DemoHud>();
+  const vec2 top(0.5f, 1), bottom(0.5f, 0), centre(0.5f, 0.5f);
+  uiBox(w, hud, "TopBar", top, vec2(0, -95), vec2(1200, 110), panel, "", 28);
+  uiBox(w, hud, "Coin", top, vec2(-540, -95), vec2(64, 64), gold, "circle");
+  uiLabel(w, hud, "Money", top, vec2(-300, -95), vec2(400, 110), "$1250", 64, eng::TextAlign::MiddleLeft);
+  uiBox(w, hud, "MoraleBack", top, vec2(270, -95), vec2(560, 40), vec4(0, 0, 0, 0.35f), "", 20);
+  Object* morale = uiBox(w, hud, "Morale", top, vec2(270, -95), vec2(560, 40), good, "", 20);
+  morale->get<eng::Image>()->fillMethod = eng::FillMethod::Horizontal;
+  uiLabel(w, hud, "Banner", top, vec2(0, -265), vec2(1280, 140), "LEVEL <color=#FFC94A>6</color>", 86,
+          eng::TextAlign::MiddleCenter);
+  Object* reticle = uiBox(w, hud, "Reticle", centre, vec2(0, 200), vec2(140, 140), vec4(1, 1, 1, 0.9f), "ring");
+  uiBox(w, hud, "Cross", centre, vec2(0, 0), vec2(60, 60), vec4(1, 0.35f, 0.3f, 0.95f), "plus")->setParent(reticle, false);
+  uiBox(w, hud, "GrenadeBack", bottom, vec2(470, 260), vec2(220, 220), panel, "circle");
+  Object* grenade = uiBox(w, hud, "Grenade", bottom, vec2(470, 260), vec2(190, 190), vec4(vec3(gold), 0.9f), "circle");
+  auto* gi = grenade->get<eng::Image>();
+  gi->fillMethod = eng::FillMethod::Radial;
+  gi->fillOrigin = static_cast<int>(eng::RadialOrigin::Top);
+  uiBox(w, hud, "Star", bottom, vec2(470, 260), vec2(110, 110), vec4(1), "star");
+  uiBox(w, hud, "ReloadBack", bottom, vec2(-540, 335), vec2(60, 370), panel, "", 30);
+  Object* reload = uiBox(w, hud, "Reload", bottom, vec2(-540, 335), vec2(40, 350), rgb(0x3FA7D6), "", 20);
+  reload->get<eng::Image>()->fillMethod = eng::FillMethod::Vertical;
   for (int i = 0; i < 3; ++i)
-    ui.icon(IconShape::Heart, Affine2::at(vec2(220 + 90.0f * static_cast<float>(i), 200), 0, vec2(1)), vec2(-38),
-            vec2(38), rgb(0xFF5A5A));
-  ui.icon(IconShape::Check, id, vec2(520, 160), vec2(600, 240), good, 0.25f);
-  ui.icon(IconShape::Cross, id, vec2(640, 160), vec2(720, 240), rgb(0xFF5A5A), 0.25f);
-  TextStyle small;
-  small.size = 38;
-  small.outline = 0.07f;
-  small.outlineColor = outline;
-  small.wrap = true;
-  ui.text("Grab the survivor when the bar is <color=#6BD66B>green</color>!", id, vec2(200, 280), vec2(W - 320, 420),
-          small);
+    uiBox(w, hud, "Life", bottom, vec2(-420 + 90.0f * static_cast<float>(i), 200), vec2(76, 76), danger, "heart");
+  uiBox(w, hud, "Yes", bottom, vec2(-80, 200), vec2(80, 80), good, "check");
+  uiBox(w, hud, "No", bottom, vec2(40, 200), vec2(80, 80), danger, "cross");
+  uiLabel(w, hud, "Hint", bottom, vec2(-60, 350), vec2(760, 140),
+          "Grab the survivor when the bar is <color=#6BD66B>green</color>!", 38, eng::TextAlign::MiddleCenter);
+  anim->morale = morale;
+  anim->grenade = grenade;
+  anim->reload = reload;
+  anim->reticle = reticle;
 }
 
 }  // namespace sr::demo

@@ -4,10 +4,6 @@
 // Only for the demo tool and the render benchmark; the game builds its own scenes.
 #include "engine/core/World.h"
 
-namespace sr::platform {
-class UiRenderer;
-}
-
 namespace sr::demo {
 
 struct DemoOptions {
@@ -25,7 +21,7 @@ struct DemoCounts {
 
 DemoCounts buildStreet(eng::World& world, const DemoOptions& o);
 
-// A HUD drawn straight with the overlay primitives: bars, reticle, icons, labels.
-void drawHud(platform::UiRenderer& ui, const eng::vec2& canvas, float time);
+// A HUD on the game's UI: bars, reticle, icons, labels with spans, kept moving.
+void buildHud(eng::World& world);
 
 }  // namespace sr::demo

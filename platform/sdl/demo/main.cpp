@@ -8,7 +8,6 @@
 #include "engine/render/RenderSettings.h"
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/Renderer.h"
-#include "platform/sdl/UiRenderer.h"
 #include "platform/sdl/Window.h"
 #include "platform/sdl/demo/DemoScene.h"
 
@@ -42,9 +41,7 @@ int main(int argc, char** argv) {
   eng::World world;
   const auto counts = sr::demo::buildStreet(world, dopt);
   spdlog::info("demo: {} objects, {} renderers", counts.objects, counts.renderers);
-  float t = 0;
-  wo.onFrame = [&](eng::World&, float dt) { t += dt; };
-  if (hud) wo.onDrawUi = [&](sr::platform::UiRenderer& ui, const eng::vec2& canvas) { sr::demo::drawHud(ui, canvas, t); };
+  if (hud) sr::demo::buildHud(world);
   wo.onPointer = [](int id, int phase, float x, float y) { spdlog::info("pointer {} phase {} at ({:.0f}, {:.0f})", id, phase, x, y); };
   sr::platform::Audio* audio = nullptr;
   if (shadowDistance >= 0) world.system<eng::RenderSettings>().shadowDistance = shadowDistance;
