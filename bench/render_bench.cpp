@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
 #include <memory>
 
 #include "engine/render/Camera.h"
@@ -70,6 +72,7 @@ void BM_StreetFrame(benchmark::State& state) {
   if (!shadows) world.system<eng::RenderSettings>().shadowDistance = 0;
   const Viewport vp{0, 0, kW, kH};
   renderer.setSkip(&UiPass::isCanvas);
+  if (const char* sm = getenv("SM")) renderer.setShadowMapSize(atoi(sm));
   UiPass pass;
   auto frame = [&] {
     world.frame(1.0f / 60.0f);
@@ -79,7 +82,16 @@ void BM_StreetFrame(benchmark::State& state) {
     glFinish();
   };
   for (int i = 0; i < 30; ++i) frame();  // shaders, uploads, caches
+  // CPU time of every thread (the rasteriser's too): the work per frame whatever else runs.
+  auto cpuMs = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+  };
+  const double cpu0 = cpuMs();
   for (auto _ : state) frame();
+  state.counters["all_threads_cpu_ms"] = (cpuMs() - cpu0) / static_cast<double>(state.iterations());
   state.counters["draws"] = renderer.stats().drawCalls;
   state.counters["shadow_draws"] = renderer.stats().shadowDrawCalls;
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
@@ -88,9 +100,10 @@ void BM_StreetFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StreetFrame)
     ->ArgNames({"msaa", "shadows", "hud"})
+    ->Args({0, 1, 1})  // as the window draws it by default
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 0})
     ->Args({4, 1, 1})
-    ->Args({0, 1, 1})
-    ->Args({4, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

@@ -306,6 +306,9 @@ void Renderer::shutdown() {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.shadowVao);
+    glDeleteBuffers(1, &m.shadowVbo);
+    glDeleteBuffers(1, &m.shadowIbo);
   }
   meshes_.clear();
   if (meshProgram_) glDeleteProgram(meshProgram_);
@@ -330,6 +333,18 @@ Renderer::GpuMesh* Renderer::gpuMesh(const eng::MeshPtr& m) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
+    glGenVertexArrays(1, &g.shadowVao);
+    glGenBuffers(1, &g.shadowVbo);
+    glGenBuffers(1, &g.shadowIbo);
+    glBindVertexArray(g.shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.shadowVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 3, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint a = 4; a <= 7; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glEnableVertexAttribArray(0);
@@ -378,6 +393,25 @@ Renderer::GpuMesh* Renderer::gpuMesh(const eng::MeshPtr& m) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
                GL_STATIC_DRAW);
+  // The shadow map needs positions only, so corners shared by several faces merge too (a box
+  // is 8 vertices there instead of 24).
+  std::vector<vec3> sp;
+  std::vector<uint32_t> sidx(m->vertexCount());
+  sp.reserve(v.size());
+  std::unordered_map<std::string_view, uint32_t> seenPos;
+  seenPos.reserve(v.size());
+  for (size_t i = 0; i < m->positions.size(); ++i) {
+    const std::string_view key(reinterpret_cast<const char*>(&m->positions[i]), sizeof(vec3));
+    auto [it, added] = seenPos.try_emplace(key, static_cast<uint32_t>(sp.size()));
+    if (added) sp.push_back(m->positions[i]);
+    sidx[i] = it->second;
+  }
+  glBindVertexArray(g.shadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.shadowVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sp.size() * sizeof(vec3)), sp.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.shadowIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sidx.size() * sizeof(uint32_t)), sidx.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
   g.version = m->version();
   return &g;
@@ -389,6 +423,9 @@ void Renderer::sweepMeshes() {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
+      glDeleteVertexArrays(1, &it->second.shadowVao);
+      glDeleteBuffers(1, &it->second.shadowVbo);
+      glDeleteBuffers(1, &it->second.shadowIbo);
       it = meshes_.erase(it);
     } else {
       ++it;
@@ -564,7 +601,7 @@ void Renderer::drawBatches(bool shadowPass) {
   for (const Batch& bt : batches_) {
     const Item& a = opaque_[bt.begin];
     if (!(shadowPass ? a.cast : a.inView)) continue;
-    glBindVertexArray(a.mesh->vao);
+    glBindVertexArray(shadowPass ? a.mesh->shadowVao : a.mesh->vao);
     bindInstances(bt.begin);
     if (cullState != !a.twoSided) {
       cullState = !a.twoSided;

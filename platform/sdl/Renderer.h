@@ -69,6 +69,7 @@ class Renderer {
  private:
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint shadowVao = 0, shadowVbo = 0, shadowIbo = 0;  // positions only
     uint32_t version = 0;
     std::weak_ptr<const eng::Mesh> owner;
     uint64_t lastFrame = 0;

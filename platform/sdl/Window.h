@@ -43,7 +43,7 @@ struct WindowOptions {
   int width = 540;
   int height = 1170;
   bool fullscreen = false;
-  int msaa = 4;
+  int msaa = 0;  // multisampling costs more than it gives on a software renderer
   int targetFps = 60;  // the frame limiter; 0 runs unpaced
   ScreenLayout layout;
 
