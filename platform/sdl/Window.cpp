@@ -169,8 +169,10 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
   const int fps = opts.targetFps > 0 ? opts.targetFps : 60;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
   const bool paced = opts.targetFps > 0 && !shotRun;
-  std::vector<double> frameMs;
-  frameMs.reserve(4096);
+  // The last frames' work times, in a fixed ring so a long session allocates nothing.
+  constexpr size_t kKeptFrames = 1 << 14;
+  std::vector<double> frameMs(opts.stats ? kKeptFrames : 0);
+  size_t framesTimed = 0;
   std::vector<uint8_t> pixels;
   bool minimised = false;
   bool shotWritten = false;
@@ -254,7 +256,9 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
     } else {
       ++frame;
     }
-    frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    if (!frameMs.empty()) {
+      frameMs[framesTimed++ % kKeptFrames] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
 
     if (shotRun && frame >= opts.screenshotFrames) {
       if (!shotWritten) {
@@ -275,8 +279,12 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
     }
   }
 
-  const double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
-  if (opts.stats) *opts.stats = summarise(frameMs, wall);
+  if (opts.stats) {
+    frameMs.resize(std::min(framesTimed, kKeptFrames));
+    *opts.stats = summarise(frameMs, std::chrono::duration<double>(Clock::now() - runStart).count());
+    opts.stats->frames = static_cast<int>(framesTimed);
+    opts.stats->fps = static_cast<double>(framesTimed) / std::max(1e-9, std::chrono::duration<double>(Clock::now() - runStart).count());
+  }
   capture.setRendering(false);
   input.closeController();
   audio.close();

@@ -18,7 +18,7 @@ class Renderer;
 class UiRenderer;
 
 // Work time per frame (events, world step, drawing and the buffer swap; not the limiter's
-// sleep), in milliseconds.
+// sleep), in milliseconds, over the last 16384 frames; fps over the whole run.
 struct FrameStats {
   int frames = 0;
   double meanMs = 0, p50Ms = 0, p95Ms = 0, maxMs = 0;
