@@ -538,7 +538,7 @@ void Renderer::addParticles(const eng::ParticleSystem& ps, const mat4& m, const 
     const float size = ps.sizeOf(p) * sizeScale;
     if (!sphereInside(frustum_, wp, size + 0.5f)) continue;
     const vec4 c = ps.colorOf(p);
-    const vec3 v = (local ? vec3(m * vec4(p.velocity, 0)) : p.velocity * sizeScale) * ps.stretch;
+    const vec3 v = (local ? vec3(m * vec4(p.velocity, 0)) : p.velocity) * ps.stretch;
     const float rot = p.rotation * eng::kDegToRad;
     const float flip = std::cos(rot * 1.3f + p.lifetime * 17.0f);
     out.push_back({{wp.x, wp.y, wp.z, size}, {c.r, c.g, c.b, c.a}, {v.x, v.y, v.z, rot}, {look, flip, 0, 0}});

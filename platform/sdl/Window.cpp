@@ -231,11 +231,14 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       int dw = 1, dh = 1;
       ctx.drawableSize(dw, dh);
-      glViewport(0, 0, dw, dh);
-      glDisable(GL_SCISSOR_TEST);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
       const Viewport vp{layout.pixels.x, layout.pixels.y, layout.pixels.w, layout.pixels.h};
+      if (vp.x > 0 || vp.y > 0 || vp.w < dw || vp.h < dh) {
+        // Black bars; the view itself is cleared by the renderer.
+        glViewport(0, 0, dw, dh);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
       renderer.render(world, vp);
       uiPass.draw(world, renderer, ui, vp);
       if (opts.onDrawUi) {
