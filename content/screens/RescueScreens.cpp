@@ -152,7 +152,7 @@ MessageManager* BuildMessages(World& w, Object* canvas) {
   mm->encourageStrings = {"AWESOME!", "BOOM!", "GREAT AIM!", "KEEP IT UP!", "UNSTOPPABLE!",
                           "SHARPSHOOTER!", "TOO EASY!", "WHAT A SHOT!", "ON FIRE!"};
   mm->container = w.create("container", root);
-  eng::Text* t = Label(w, "textRef", mm->container.get(), vec2(0, 0.12f), vec2(0.5f, 0.08f), 0.07f,
+  eng::Text* t = Label(w, "textRef", mm->container.get(), vec2(0, 0.12f), vec2(0.5f, 0.08f), 0.055f,
                        "HEAD SHOT!", "FFFFFF", 0.01000001f);
   auto* spawn = t->object()->add<MessageSpawn>();
   spawn->_txt = t;
@@ -192,7 +192,7 @@ ChoiceButton* BuildCard(World& w, Object* parent, const char* name, float x, con
 Home* BuildHome(World& w, Object* canvas) {
   Object* root = Panel(w, canvas, "Home");
   auto* h = root->add<Home>();
-  h->pickTxt = Label(w, "pickTxt", root, vec2(0, 0.36f), vec2(0.44f, 0.07f), 0.05f, "WHO WILL YOU SAVE?", kGold);
+  h->pickTxt = Label(w, "pickTxt", root, vec2(0, 0.36f), vec2(0.44f, 0.07f), 0.04f, "WHO WILL YOU SAVE?", kGold);
   eng::Text* txt = nullptr;
   h->speechBubLeft = Bubble(w, "speechBubLeft", root, vec2(-0.11f, 0.12f), vec2(0.21f, 0.075f), txt, 0.03f);
   h->speechTxtLeft = txt;
@@ -299,11 +299,13 @@ RetryReward* BuildRetryReward(World& w, Object* canvas) {
   Label(w, "sub", root, vec2(0, 0.24f), vec2(0.44f, 0.05f), 0.028f, "Reach out one more time?");
   Object* ringHolder = w.create("ring", root);
   ringHolder->setLocalPosition(vec3(0, 0.08f, 0));
+  // The countdown: a disc that sweeps away behind a smaller one, so a ring is left.
   Shape(w, "ringBack", ringHolder, vec2(0), vec2(0.2f), kPanelHex, 0.82f, 0, "circle");
-  eng::Image* fill = Shape(w, "fill", ringHolder, vec2(0), vec2(0.2f), kGo, 1, 0, "ring");
+  eng::Image* fill = Shape(w, "fill", ringHolder, vec2(0), vec2(0.2f), kGo, 1, 0, "circle");
   fill->fillMethod = eng::FillMethod::Radial;
   fill->fillOrigin = static_cast<int>(eng::RadialOrigin::Top);
   r->fill = fill;
+  Shape(w, "inner", ringHolder, vec2(0), vec2(0.165f), "2B2440", 1, 0, "circle");
   r->headHolder = w.create("headHolder", ringHolder);
   // Where the survivor's head copy sits: facing the player, a third of the ring high.
   Object* headRef = w.create("headRef", r->headHolder.get());
