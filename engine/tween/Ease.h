@@ -1,7 +1,9 @@
 #pragma once
 // Easing curves: f(0) = 0 and f(1) = 1; back and elastic curves overshoot in between.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace eng {
@@ -64,7 +66,38 @@ inline float outElastic(float t) {
 
 }  // namespace ease
 
+namespace ease {
+// The polynomial curves as one cubic in u = t - s per half, A u^3 + B u^2 + C u + D, so the
+// tween step evaluates any of them without a jump per tween.
+struct Piece {
+  float a, b, c, d, s;
+};
+inline constexpr float kBack3 = kBack + 1;
+inline constexpr float kBackIO4 = 4 * (kBackInOut + 1);
+inline constexpr Piece kPieces[][2] = {
+    /* Linear     */ {{0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}},
+    /* InQuad     */ {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}},
+    /* OutQuad    */ {{0, -1, 0, 1, 1}, {0, -1, 0, 1, 1}},
+    /* InOutQuad  */ {{0, 2, 0, 0, 0}, {0, -2, 0, 1, 1}},
+    /* InCubic    */ {{1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}},
+    /* OutCubic   */ {{1, 0, 0, 1, 1}, {1, 0, 0, 1, 1}},
+    /* InOutCubic */ {{4, 0, 0, 0, 0}, {4, 0, 0, 1, 1}},
+    /* InBack     */ {{kBack3, -kBack, 0, 0, 0}, {kBack3, -kBack, 0, 0, 0}},
+    /* OutBack    */ {{kBack3, kBack, 0, 1, 1}, {kBack3, kBack, 0, 1, 1}},
+    /* InOutBack  */ {{kBackIO4, -2 * kBackInOut, 0, 0, 0}, {kBackIO4, 2 * kBackInOut, 0, 1, 1}},
+};
+static_assert(std::size(kPieces) == static_cast<size_t>(Ease::OutElastic));
+}  // namespace ease
+
 inline float evaluate(Ease e, float t) {
+  if (e == Ease::OutElastic) return ease::outElastic(t);
+  const ease::Piece& p = ease::kPieces[static_cast<int>(e)][t >= 0.5f];
+  const float u = t - p.s;
+  return ((p.a * u + p.b) * u + p.c) * u + p.d;
+}
+
+// The curve by its own formula; evaluate() must agree with it.
+inline float evaluateDirect(Ease e, float t) {
   switch (e) {
     case Ease::Linear: return ease::linear(t);
     case Ease::InQuad: return ease::inQuad(t);

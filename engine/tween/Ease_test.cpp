@@ -21,6 +21,16 @@ TEST(Ease, EveryCurveRunsFromZeroToOne) {
   }
 }
 
+TEST(Ease, StepFormAgreesWithEachFormula) {
+  for (Ease e : kAll) {
+    SCOPED_TRACE(std::string(easeName(e)));
+    for (int i = 0; i <= 1000; ++i) {
+      const float t = static_cast<float>(i) / 1000;
+      ASSERT_NEAR(evaluate(e, t), evaluateDirect(e, t), 1e-6) << t;
+    }
+  }
+}
+
 TEST(Ease, KeyPoints) {
   struct Case {
     Ease e;

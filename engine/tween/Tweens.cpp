@@ -32,13 +32,13 @@ TweenHandle TweenHandle::delay(float seconds) const {
   auto& t = sys_->hot_[index_];
   const float d = std::max(0.0f, seconds);
   if (!(t.flags & Tweens::Started)) {
-    t.delay = d;
+    sys_->cold(index_).delay = d;
   } else if (sys_->snapped(t) && d > 0) {
     // Take the immediate write back: nothing shows until the delay ends, when the start value
     // is read again.
     const vec4 before = t.from;
     t.flags &= static_cast<uint8_t>(~Tweens::Started);
-    t.delay = d;
+    sys_->cold(index_).delay = d;
     t.elapsed = 0;
     sys_->write(index_, before);
   }
@@ -203,6 +203,7 @@ TweenHandle Tweens::start(Object& o, Kind kind, uint8_t mask, const vec4& given,
   t.target = &o;
   t.to = given;
   t.duration = std::max(0.0f, duration);
+  t.inv = t.duration > 0 ? 1 / t.duration : 0;
   t.legs = 1;
   t.born = static_cast<uint32_t>(world_.frameCount());
   t.kind = kind;
@@ -212,6 +213,7 @@ TweenHandle Tweens::start(Object& o, Kind kind, uint8_t mask, const vec4& given,
   t.ease = static_cast<uint8_t>(Ease::Linear);
   Cold& c = cold(i);
   c.given = given;
+  c.delay = 0;
   c.serial = ++serials_;
   link(i, o);
   order_.push_back(i);
@@ -234,6 +236,7 @@ TweenHandle Tweens::startValue(Object& owner, bool four, const vec4& from, const
   if (onUpdate) t.flags |= HasUpdate;
   cold(h.index_).onUpdate = std::move(onUpdate);
   t.duration = std::max(0.0f, duration);
+  t.inv = t.duration > 0 ? 1 / t.duration : 0;
   if (t.duration <= 0) {
     resolve(h.index_);
     snap(h.index_);
@@ -355,16 +358,17 @@ void Tweens::step(uint32_t i, float advance) {
   Hot& t = hot_[i];
   float e = t.elapsed + advance;
   if (!(t.flags & Started)) {
-    if (e + kEps < t.delay) {
+    const float delay = cold(i).delay;
+    if (e + kEps < delay) {
       t.elapsed = e;
       return;
     }
-    e = std::max(0.0f, e - t.delay);
+    e = std::max(0.0f, e - delay);
     resolve(i);
   }
   if (e + kEps < t.duration) {
     t.elapsed = e;
-    writeEased(i, e / t.duration);
+    writeEased(i, e * t.inv);
     return;
   }
   // One or more legs ended in this step.
@@ -389,7 +393,7 @@ void Tweens::step(uint32_t i, float advance) {
   if (t.mode == PingPong && (crossed & 1)) t.flags ^= Reverse;
   const float rem = std::max(0.0f, e - static_cast<float>(crossed) * t.duration);
   t.elapsed = rem;
-  writeEased(i, rem / t.duration);
+  writeEased(i, rem * t.inv);
 }
 
 void Tweens::tweens(World& w, float dt) {
@@ -398,7 +402,23 @@ void Tweens::tweens(World& w, float dt) {
   size_t keep = 0;
   for (size_t k = 0; k < n; ++k) {
     const uint32_t i = order_[k];
-    if (!(hot_[i].flags & Dead)) step(i, hot_[i].born == frame ? 0.0f : dt);
+    Hot& t = hot_[i];
+    if (!(t.flags & Dead)) {
+      const float e = t.elapsed + (t.born == frame ? 0.0f : dt);
+      if ((t.flags & Started) && e + kEps < t.duration) {
+        // The common case, inline: inside a leg of a running tween.
+        t.elapsed = e;
+        const float r = e * t.inv;
+        const float eased = evaluate(static_cast<Ease>(t.ease), (t.flags & Reverse) ? 1 - r : r);
+        const vec4 v = t.from + (t.to - t.from) * eased;
+        if (t.kind == Position && t.mask == kAll && !(t.flags & HasUpdate))
+          t.target->setLocalPosition(vec3(v));
+        else
+          write(i, v);
+      } else {
+        step(i, e - t.elapsed);
+      }
+    }
     if (hot_[i].flags & Dead)
       release(i);
     else

@@ -137,7 +137,7 @@ class Tweens : public System {
     vec4 to;
     float elapsed;   // in the delay, then in the current leg
     float duration;  // of one leg
-    float delay;
+    float inv;       // 1 / duration, or 0
     uint32_t legs;   // legs left, the current one included (unless Endless)
     uint32_t born;   // frame of the call; that frame's step does not advance it
     uint8_t kind : 4;
@@ -152,6 +152,7 @@ class Tweens : public System {
     TweenCallback onUpdate;
     TweenCallback onComplete;
     vec4 given;  // the target as asked for (an offset when Relative)
+    float delay = 0;  // only read before the start
     uint32_t serial = 0;
     uint32_t prevOfOwner = kNone;
     uint32_t nextOfOwner = kNone;

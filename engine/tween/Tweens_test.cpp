@@ -101,7 +101,16 @@ TEST_F(TweensTest, ValueTweensDriveTheirActionWithEveryValueTheLastIncluded) {
       .onComplete([&] { completeAfterLast = !seen.empty() && seen.back() == 0; });
   vec4 colour{};
   tw.value(*obj, vec4(1, 0, 0, 1), vec4(0, 0, 1, 0), 0.1f, [&](const vec4& c) { colour = c; });
+  // Transform tweens take an on-update too, seeing what was written.
+  vec3 moved{};
+  int moves = 0;
+  tw.move(*obj, {1, 2, 3}, 0.05f).onUpdate([&](const vec3& p) {
+    moved = p;
+    moves += p == obj->localPosition();
+  });
   runOut();
+  EXPECT_EQ(moved, vec3(1, 2, 3));
+  EXPECT_EQ(moves, 3);
   ASSERT_EQ(seen.size(), 6u);  // one per frame of 0.1 s
   EXPECT_EQ(seen.back(), 0);
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i], seen[i - 1]);
@@ -232,7 +241,7 @@ TEST_F(TweensTest, StagedTweensHandOverOnTheValueThePreviousOneEnded) {
   tw.move(*obj, Axis::Y, -0.427f, 0.1f).delay(0.2f).ease(Ease::OutQuad);
   tw.move(*obj, Axis::Y, -1.11f, 0.1f).delay(0.3f).ease(Ease::InQuad);
   std::vector<float> ys;
-  while (tw.count() > 0) {
+  for (int n = 0; tw.count() > 0 && n < 1000; ++n) {
     w.frame(kDt);
     ys.push_back(obj->localPosition().y);
   }
@@ -253,7 +262,7 @@ TEST_F(TweensTest, TruckHopRisesThenFallsFromThePeak) {
   tw.move(*obj, Axis::Y, 12.11f, 0.3f).ease(Ease::OutQuad);
   tw.move(*obj, Axis::Y, -0.8f, 0.3f).delay(0.3f).ease(Ease::InQuad);
   float peak = -100;
-  while (tw.count() > 0) {
+  for (int n = 0; tw.count() > 0 && n < 1000; ++n) {
     w.frame(kDt);
     peak = std::max(peak, obj->localPosition().y);
   }
@@ -322,7 +331,7 @@ TEST_F(TweensTest, RestartRunsEachTimeFromTheStartAndEndsOnTheEnd) {
   obj->setLocalPosition({0, 0, 0});
   std::vector<float> xs;
   tw.move(*obj, Axis::X, 1, 0.1f).repeat(3);
-  while (tw.count() > 0) {
+  for (int n = 0; tw.count() > 0 && n < 1000; ++n) {
     w.frame(kDt);
     xs.push_back(obj->localPosition().x);
   }
