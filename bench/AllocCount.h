@@ -9,6 +9,14 @@
 namespace bench {
 inline std::atomic<uint64_t> allocations{0};
 inline uint64_t allocs() { return allocations.load(std::memory_order_relaxed); }
+// Heap allocations per call of f over n calls, counted outside the benchmark's timed loop (the
+// harness itself may allocate inside it).
+template <class F>
+double allocsPer(int n, F&& f) {
+  const uint64_t a = allocs();
+  for (int i = 0; i < n; ++i) f();
+  return static_cast<double>(allocs() - a) / n;
+}
 }  // namespace bench
 
 namespace bench::detail {

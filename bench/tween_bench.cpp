@@ -33,13 +33,12 @@ struct Scene {
   }
 };
 
-void report(benchmark::State& state, size_t perIteration, uint64_t allocs) {
+void report(benchmark::State& state, size_t perIteration, double allocs) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * perIteration));
   state.counters["ns_per_tween"] = benchmark::Counter(
       static_cast<double>(state.iterations() * perIteration),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_iter"] =
-      static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_iter"] = allocs;
 }
 
 // Endless whole-position ping-pongs, the common case.
@@ -51,9 +50,9 @@ void BM_TweenStepMove(benchmark::State& state) {
         .ease(kEases[i % 4])
         .pingPong(0);
   s.w.frame(kDt);
-  const uint64_t a0 = bench::allocs();
+  const double allocs = bench::allocsPer(600, [&] { s.tw.tweens(s.w, kDt); });
   for (auto _ : state) s.tw.tweens(s.w, kDt);
-  report(state, n, bench::allocs() - a0);
+  report(state, n, allocs);
 }
 BENCHMARK(BM_TweenStepMove)->Arg(5000)->Arg(64000)->Unit(benchmark::kMicrosecond);
 
@@ -78,9 +77,9 @@ void BM_TweenStepMixed(benchmark::State& state) {
     h.ease(kEases[i % 4]).pingPong(0);
   }
   s.w.frame(kDt);
-  const uint64_t a0 = bench::allocs();
+  const double allocs = bench::allocsPer(600, [&] { s.tw.tweens(s.w, kDt); });
   for (auto _ : state) s.tw.tweens(s.w, kDt);
-  report(state, n, bench::allocs() - a0);
+  report(state, n, allocs);
 }
 BENCHMARK(BM_TweenStepMixed)->Arg(5000)->Arg(64000)->Unit(benchmark::kMicrosecond);
 
@@ -91,9 +90,9 @@ void BM_WorldFrameWithTweens(benchmark::State& state) {
   for (size_t i = 0; i < n; ++i)
     s.tw.move(*s.objs[i], vec3(1, 2, 3), 0.7f).ease(Ease::OutQuad).pingPong(0);
   s.w.frame(kDt);
-  const uint64_t a0 = bench::allocs();
+  const double allocs = bench::allocsPer(600, [&] { s.w.frame(kDt); });
   for (auto _ : state) s.w.frame(kDt);
-  report(state, n, bench::allocs() - a0);
+  report(state, n, allocs);
 }
 BENCHMARK(BM_WorldFrameWithTweens)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
@@ -102,20 +101,17 @@ void BM_TweenStartCancel(benchmark::State& state) {
   const size_t n = 1000;
   Scene s(n);
   int done = 0;
-  for (int warm = 0; warm < 2; ++warm) {
-    for (Object* o : s.objs) s.tw.scale(*o, 2.0f, 0.3f).ease(Ease::OutBack).onComplete([&done] { ++done; });
-    for (Object* o : s.objs) s.tw.cancel(*o);
-    s.w.frame(kDt);
-  }
-  const uint64_t a0 = bench::allocs();
-  for (auto _ : state) {
+  const auto round = [&] {
     for (Object* o : s.objs)
       s.tw.scale(*o, 2.0f, 0.3f).ease(Ease::OutBack).onComplete([&done] { ++done; });
     for (Object* o : s.objs) s.tw.cancel(*o);
     s.tw.tweens(s.w, kDt);
-  }
+  };
+  for (int i = 0; i < 3; ++i) round();
+  const double allocs = bench::allocsPer(100, round);
+  for (auto _ : state) round();
   benchmark::DoNotOptimize(done);
-  report(state, n, bench::allocs() - a0);
+  report(state, n, allocs);
 }
 BENCHMARK(BM_TweenStartCancel)->Unit(benchmark::kMicrosecond);
 
@@ -132,9 +128,9 @@ void BM_TweenChurn(benchmark::State& state) {
   };
   for (Object* o : s.objs) Restart{&s.tw, o}();
   for (int i = 0; i < 30; ++i) s.w.frame(kDt);
-  const uint64_t a0 = bench::allocs();
+  const double allocs = bench::allocsPer(600, [&] { s.w.frame(kDt); });
   for (auto _ : state) s.w.frame(kDt);
-  report(state, n, bench::allocs() - a0);
+  report(state, n, allocs);
 }
 BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
 

@@ -23,6 +23,7 @@ void Component::setEnabled(bool on) {
 }
 
 const std::vector<Operation>& Component::operations() const {
+  if (ops_) return *ops_;
   // Built once per type from describe(); operations do not depend on field values.
   static std::unordered_map<std::type_index, std::vector<Operation>>* tables =
       new std::unordered_map<std::type_index, std::vector<Operation>>();
@@ -34,6 +35,7 @@ const std::vector<Operation>& Component::operations() const {
     const_cast<Component*>(this)->describe(d);
     it = tables->emplace(id, std::move(ops)).first;
   }
+  ops_ = &it->second;
   return it->second;
 }
 

@@ -81,6 +81,7 @@ class Component : public Tracked {
   bool started_ = false;
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+  mutable const std::vector<Operation>* ops_ = nullptr;  // this type's table, once looked up
 };
 
 // Base for concrete components: names the type and copies it by its copy constructor.

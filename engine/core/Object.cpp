@@ -120,8 +120,9 @@ void Object::copyLocalPose(const Object& src) {
 
 void Object::detachFromParent() {
   auto& list = parent_ ? parent_->children_ : world_->roots_;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it != list.end()) list.erase(it);
+  // From the back: what goes away is usually what came last (and clear() goes backwards).
+  auto it = std::find(list.rbegin(), list.rend(), this);
+  if (it != list.rend()) list.erase(std::next(it).base());
   parent_ = nullptr;
 }
 

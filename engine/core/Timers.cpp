@@ -77,7 +77,21 @@ void Timers::growCells() {
   }
 }
 
+void Timers::compact() {
+  const auto stale = [this](const Entry& e) {
+    const Cell* c = findCell(e.key);
+    return !c || c->epoch != e.epoch;
+  };
+  heap_.erase(std::remove_if(heap_.begin(), heap_.end(), stale), heap_.end());
+  std::make_heap(heap_.begin(), heap_.end(), later);
+  // Mostly live: grow now rather than sweep again soon.
+  if (heap_.size() * 2 > heap_.capacity()) heap_.reserve(heap_.capacity() * 2);
+}
+
 void Timers::push(Entry e) {
+  // Cancelled and orphaned entries stay until they come due; sweep them out before they would
+  // make the heap grow.
+  if (heap_.size() == heap_.capacity()) compact();
   heap_.push_back(e);
   std::push_heap(heap_.begin(), heap_.end(), later);
 }
@@ -116,12 +130,10 @@ bool Timers::pending(const Component& owner, std::string_view name) const {
 }
 
 void Timers::ownerDestroyed(const Component& owner) {
-  const auto gone = [&](const Entry& e) { return e.owner == &owner; };
-  const auto before = heap_.size() + rearm_.size();
-  heap_.erase(std::remove_if(heap_.begin(), heap_.end(), gone), heap_.end());
-  rearm_.erase(std::remove_if(rearm_.begin(), rearm_.end(), gone), rearm_.end());
-  if (heap_.size() + rearm_.size() == before) return;
-  std::make_heap(heap_.begin(), heap_.end(), later);
+  // Dropping the owner's keys voids its entries: run() skips an entry without a live key before
+  // it touches the owner, and compact() sweeps them out. The key carries the owner's
+  // generation, so a later component in the same slot never matches. (Scanning the heap here
+  // made every destroyed component cost a pass over all pending calls.)
   for (const auto& op : owner.operations()) {
     if (Cell* c = findCell(keyOf(owner, &op))) {
       live_ -= c->count;

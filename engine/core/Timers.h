@@ -60,6 +60,7 @@ class Timers {
     return a.due != b.due ? a.due > b.due : a.seq > b.seq;
   }
   void push(Entry e);
+  void compact();
   Entry pop();
 
   std::vector<Entry> heap_;

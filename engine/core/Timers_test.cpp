@@ -114,6 +114,38 @@ TEST_F(TimersTest, NeverRunForDestroyedOwnersButRunForInactiveOnes) {
   EXPECT_EQ(log, (std::vector<std::string>{"A@17"}));
 }
 
+TEST_F(TimersTest, DestroyedOwnersCallsStayDeadWhenItsSlotIsReused) {
+  Clock* dead = make();
+  dead->invoke("A", 0.1f);
+  dead->invokeRepeating("B", 0, 0.05f);
+  frames(1);
+  w.destroy(dead->object());
+  frames(1);  // freed at the end of this frame
+  // New components take the freed slots; none may inherit the old calls.
+  std::vector<Clock*> fresh;
+  for (int i = 0; i < 8; ++i) fresh.push_back(make());
+  frames(30);
+  EXPECT_EQ(log, (std::vector<std::string>{"B"}));
+  EXPECT_EQ(w.timers().count(), 0u);
+  fresh[0]->invoke("B", 0);
+  frames(1);
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(TimersTest, ManyCancelledCallsAreSweptAndLiveOnesStillRunInOrder) {
+  Clock* c = make();
+  Clock* keep = make();
+  keep->invoke("A", 0.5f);
+  keep->invoke("B", 0.25f);
+  for (int i = 0; i < 100000; ++i) {
+    c->invoke("B", 60);
+    c->cancelInvoke("B");
+  }
+  EXPECT_EQ(w.timers().count(), 2u);
+  frames(30);
+  EXPECT_EQ(log, (std::vector<std::string>{"B", "A@500"}));
+}
+
 TEST_F(TimersTest, GameTimeScaleStretchesAndFreezes) {
   Clock* c = make();
   c->invoke("B", 1.0f);

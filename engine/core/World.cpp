@@ -132,19 +132,36 @@ void World::runStarts() {
 
 void World::killComponent(Component& c) {
   if (!c.alive()) return;
+  // Systems hear first, while the component can still be found: a trigger exit sent because
+  // it went away must let the other side tell what left.
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->componentDestroyed(c);
   c.markDead();
   timers_.ownerDestroyed(c);
-  for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->componentDestroyed(c);
   componentsDirty_ = true;
 }
 
 void World::killSubtree(Object& o) {
   if (o.destroyed_) return;
-  o.destroyed_ = true;
-  o.markDead();
-  for (auto& c : o.components_) killComponent(*c);
-  for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->objectDestroyed(o);
-  for (Object* ch : o.children_) killSubtree(*ch);
+  std::vector<Object*> subtree{&o};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Object* ch : subtree[i]->children_) subtree.push_back(ch);
+  for (Object* x : subtree) x->destroyed_ = true;
+  // As in killComponent: systems first, while everything can still be looked up.
+  for (Object* x : subtree) {
+    for (auto& c : x->components_)
+      if (c->alive())
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->componentDestroyed(*c);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si].second->objectDestroyed(*x);
+  }
+  for (Object* x : subtree) {
+    x->markDead();
+    for (auto& c : x->components_) {
+      if (!c->alive()) continue;
+      c->markDead();
+      timers_.ownerDestroyed(*c);
+    }
+  }
+  componentsDirty_ = true;
 }
 
 void World::destroy(Object* o) {
@@ -308,7 +325,7 @@ void World::notifyQuit() {
 
 void World::clear() {
   const auto roots = roots_;
-  for (Object* r : roots) destroy(r);
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroy(*it);
   delayedDestroys_.clear();
   teardown();
   timers_.clear();

@@ -404,7 +404,8 @@ void Tweens::tweens(World& w, float dt) {
     const uint32_t i = order_[k];
     Hot& t = hot_[i];
     if (!(t.flags & Dead)) {
-      const float e = t.elapsed + (t.born == frame ? 0.0f : dt);
+      const float advance = t.born == frame ? 0.0f : dt;
+      const float e = t.elapsed + advance;
       if ((t.flags & Started) && e + kEps < t.duration) {
         // The common case, inline: inside a leg of a running tween.
         t.elapsed = e;
@@ -416,7 +417,7 @@ void Tweens::tweens(World& w, float dt) {
         else
           write(i, v);
       } else {
-        step(i, e - t.elapsed);
+        step(i, advance);
       }
     }
     if (hot_[i].flags & Dead)

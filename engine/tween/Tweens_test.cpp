@@ -234,7 +234,7 @@ TEST_F(TweensTest, ExplicitFromStartsThereEvenAfterADelay) {
 
 TEST_F(TweensTest, StagedTweensHandOverOnTheValueThePreviousOneEnded) {
   // Four 0.1 s legs of one axis staged by delays 0, 0.1, 0.2, 0.3, each reading its start when
-  // its delay ends: the chest shakes twice between its two heights.
+  // its delay ends: a shake that reaches the upper height twice.
   obj->setLocalPosition({0, -1.11f, 0});
   tw.move(*obj, Axis::Y, -0.427f, 0.1f).ease(Ease::OutQuad);
   tw.move(*obj, Axis::Y, -1.11f, 0.1f).delay(0.1f).ease(Ease::InQuad);
@@ -257,7 +257,7 @@ TEST_F(TweensTest, StagedTweensHandOverOnTheValueThePreviousOneEnded) {
   EXPECT_EQ(peaks, 2);
 }
 
-TEST_F(TweensTest, TruckHopRisesThenFallsFromThePeak) {
+TEST_F(TweensTest, HopRisesThenFallsFromThePeak) {
   obj->setLocalPosition({0, -0.8f, 0});
   tw.move(*obj, Axis::Y, 12.11f, 0.3f).ease(Ease::OutQuad);
   tw.move(*obj, Axis::Y, -0.8f, 0.3f).delay(0.3f).ease(Ease::InQuad);
@@ -281,7 +281,7 @@ TEST_F(TweensTest, PingPongRoundTripsEndOnTheStartValue) {
   const Case cases[] = {{1, 0.1f, 12}, {2, 0.1f, 24}, {3, 0.25f, 90}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trips);
-    Object* o = w.create("pulser");
+    Object* o = w.create("pulse");
     o->setLocalScale(1);
     int done = 0;
     float top = 0;
@@ -372,15 +372,15 @@ TEST_F(TweensTest, RotationTakesTheNearestWindingPerComponent) {
   };
   const Case cases[] = {
       // 359 -> 90 turns +91 through 450 rather than spinning 269 back.
-      {"wave yaw", {0, 359, 0}, true, {0, 90, 0}, {0, 404.5f, 0}, {0, 450, 0}},
+      {"yaw 359 to 90", {0, 359, 0}, true, {0, 90, 0}, {0, 404.5f, 0}, {0, 450, 0}},
       // -2 reads back as 358; to 2 is a 4 degree wobble, not 356.
-      {"trailer wobble", {0, 0, -2}, false, {0, 0, 2}, {0, 0, 360}, {0, 0, 362}},
-      // The vehicle flips -170 rather than +190.
-      {"truck flip", {0, 90, 0}, true, {190, 89, -1.5f}, {-85, 89.5f, -0.75f}, {-170, 89, -1.5f}},
+      {"wobble from a read-back -2", {0, 0, -2}, false, {0, 0, 2}, {0, 0, 360}, {0, 0, 362}},
+      // A flip to 190 turns -170 rather than +190.
+      {"flip", {0, 90, 0}, true, {190, 89, -1.5f}, {-85, 89.5f, -0.75f}, {-170, 89, -1.5f}},
       // Authored chains come out as written.
-      {"toss", {-245.685f, -44.0979f, -109.148f}, true, {-315.132f, 91.61301f, 33.287f},
+      {"authored chain", {-245.685f, -44.0979f, -109.148f}, true, {-315.132f, 91.61301f, 33.287f},
        {-280.4085f, 23.75756f, -37.9305f}, {-315.132f, 91.61301f, 33.287f}},
-      {"head rock", {0, 0, -15}, true, {0, 0, 15}, {0, 0, 0}, {0, 0, 15}},
+      {"rock", {0, 0, -15}, true, {0, 0, 15}, {0, 0, 0}, {0, 0, 15}},
       {"half turn keeps the typed target", {0, 0, 0}, true, {180, -180, 0}, {90, -90, 0},
        {180, -180, 0}},
   };
@@ -518,16 +518,16 @@ TEST_F(TweensTest, NewestWriteWinsWhileBothRun) {
 }
 
 TEST_F(TweensTest, SlowMotionDipAndRecoveryEndAtFullSpeed) {
-  // The grenade: 1 -> 0.1 over 0.25 s, then 0.1 -> 1 over 0.25 s after 0.15 s, both setting the
+  // A slow-motion dip: 1 -> 0.1 over 0.25 s, then 0.1 -> 1 over 0.25 s after 0.15 s, both setting the
   // time scale (which stretches their own frames).
-  Object* grenade = w.create("grenade");
+  Object* owner = w.create("slowMotion");
   const auto setScale = [this](float v) {
     w.setTimeScale(v);
     w.setFixedDeltaTime(0.02f * v);
   };
-  tw.value(*grenade, 1, 0.1f, 0.25f, setScale).ease(Ease::OutQuad);
+  tw.value(*owner, 1, 0.1f, 0.25f, setScale).ease(Ease::OutQuad);
   float fromSecond = -1;
-  tw.value(*grenade, 0.1f, 1, 0.25f, [&](float v) {
+  tw.value(*owner, 0.1f, 1, 0.25f, [&](float v) {
       fromSecond = v;
       setScale(v);
     }).ease(Ease::InQuad).delay(0.15f);
