@@ -1,5 +1,7 @@
 // Street chunks: a 60-unit stretch of road with sidewalks, shops and houses on both sides,
-// lamps and parked cars. Chunk space: x across the street (world x), z along it (0 to 60).
+// lamps and parked cars. Chunk space: x across the street, z along it (0 to 60). The street
+// runs away from the vehicle towards the zombies, so the scenery root is turned round and
+// chunk +x is the left of the picture.
 #include <array>
 #include <cmath>
 #include <string>
@@ -185,14 +187,15 @@ eng::Object* BuildChunk(eng::World& w, int kind) {
   sticky->size = {2 * (kRoadHalfWidth + 9.0f), 5.0f, kLen};
 
   MeshNode(w, "Road", root, m.road, mat);
-  eng::Object* left = MeshNode(w, "BuildingsLeft", root, m.left, mat);
+  // Seen from the vehicle, chunk +x is on the left: the side the close shots look across.
+  eng::Object* left = MeshNode(w, "BuildingsLeft", root, m.right, mat);
   left->layer = Runner_Chunk::kBuildingLayer;
   left->tag = "ClearSide";
-  eng::Object* right = MeshNode(w, "BuildingsRight", root, m.right, mat);
+  eng::Object* right = MeshNode(w, "BuildingsRight", root, m.left, mat);
   right->layer = Runner_Chunk::kBuildingLayer;
   right->tag = "ClearSideRight";
-  MeshNode(w, "PropsLeft", root, m.propsL, mat)->tag = "ClearSide";
-  MeshNode(w, "PropsRight", root, m.propsR, mat)->tag = "ClearSideRight";
+  MeshNode(w, "PropsLeft", root, m.propsR, mat)->tag = "ClearSide";
+  MeshNode(w, "PropsRight", root, m.propsL, mat)->tag = "ClearSideRight";
   eng::Object* sky = MeshNode(w, "Sky", root, m.sky, Unlit("sky", pal::kSkyLow));
   chunk->skyBkgd = sky;
   return root;
@@ -215,8 +218,9 @@ eng::MeshPtr MountainMesh() {
 }  // namespace
 
 std::vector<std::string> StreetChunkNames() {
+  // Five chunks (300 units) keep the road unbroken from under the camera to past the fog.
   std::vector<std::string> names;
-  for (int k = 0; k < kChunkKinds; ++k) names.push_back("StreetChunk" + std::to_string(k));
+  for (int k = 0; k < 5; ++k) names.push_back("StreetChunk" + std::to_string(k % kChunkKinds));
   return names;
 }
 
@@ -227,7 +231,8 @@ void RegisterChunkTemplates() {
 
 eng::Object* BuildMountains(eng::World& w, eng::Object* parent) {
   static eng::MeshPtr mesh = MountainMesh();
-  eng::Object* o = MeshNode(w, "Mountains", parent, mesh, SharedVertexLit(), {0, 0, 92});
+  // The scenery root stands at world z 150 turned round: local z 58 is world z 92.
+  eng::Object* o = MeshNode(w, "Mountains", parent, mesh, SharedVertexLit(), {0, 0, kSceneryZ - 92.0f});
   o->add<SlowMountainMover>();
   return o;
 }

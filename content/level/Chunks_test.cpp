@@ -42,20 +42,29 @@ TEST(StreetChunks, TheRowCoversTheViewWhileItIsRecycled) {
   {
     eng::World::BuildScope scope(w);
     o = w.create("scenery");
+    o->setLocalPosition({0, 0, kSceneryZ});
+    o->setLocalEulerAngles({0, kSceneryYaw, 0});
     auto* m = o->add<Runner_SceneManager>();
     m->chunks = StreetChunkNames();
     m->speed = 20;
   }
-  ASSERT_EQ(o->childCount(), 4);
-  // Over a minute of driving the street ahead of the camera is never shorter than the fog.
-  float shortest = 1e9f;
+  ASSERT_EQ(o->childCount(), 5);
+  // Over a minute of driving, the road in world z always reaches from under the camera
+  // (about -6; the picture's bottom edge meets the road near -1) to beyond the fog (110).
+  float nearest = -1e9f, farthest = 1e9f;
   for (int f = 0; f < 3600; ++f) {
     w.frame(1 / 60.0f);
-    float farEnd = -1e9f;
-    for (eng::Object* c : o->children()) farEnd = std::max(farEnd, c->localPosition().z + Runner_SceneManager::chunkSize);
-    shortest = std::min(shortest, farEnd);
+    float lo = 1e9f, hi = -1e9f;
+    for (eng::Object* c : o->children()) {
+      const float a = c->transformPoint({0, 0, 0}).z, b = c->transformPoint({0, 0, Runner_SceneManager::chunkSize}).z;
+      lo = std::min({lo, a, b});
+      hi = std::max({hi, a, b});
+    }
+    nearest = std::max(nearest, lo);
+    farthest = std::min(farthest, hi);
   }
-  EXPECT_GT(shortest, 110.0f);
+  EXPECT_LT(nearest, -6.0f);
+  EXPECT_GT(farthest, 110.0f);
 }
 
 }  // namespace

@@ -29,5 +29,9 @@ eng::Object* BuildMountains(eng::World& w, eng::Object* parent);
 inline constexpr float kGroundY = -5.5f;
 inline constexpr float kRoadHalfWidth = 5.2f;
 inline constexpr float kFacadeZ = 14.3f;  // window zombies jump out at 14.64
+// The scenery root: at world z 150, turned to face the vehicle, so the chunks' local -z (the
+// way they move) is world +z, away from the vehicle and down the street.
+inline constexpr float kSceneryZ = 150.0f;
+inline constexpr float kSceneryYaw = 180.0f;
 
 }  // namespace sr::content
