@@ -1,6 +1,7 @@
 #include "game/level/Runner_SceneManager.h"
 
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 
 namespace sr {
@@ -102,6 +103,20 @@ void Runner_Chunk::OnSide() {
   if (buildingsOff) return;
   for (eng::Object* c : object()->children())
     if (c->tag == "ClearSide" || c->tag == "ClearSideRight") c->setActive(true);
+}
+
+void MeshAdder::start() {
+  auto* col = object()->add<eng::MeshCollider>();
+  if (auto* r = object()->get<eng::MeshRenderer>(); r && r->mesh) {
+    auto cm = std::make_shared<eng::CollisionMesh>();
+    cm->positions = r->mesh->positions;
+    cm->indices.resize(cm->positions.size());
+    for (uint32_t i = 0; i < cm->indices.size(); ++i) cm->indices[i] = i;
+    col->mesh = std::move(cm);
+  }
+  if (hasPhysicsMaterial) col->material = physicsMaterial;
+  col->convex = isConvex;
+  col->isTrigger = isTrigger;
 }
 
 void SlowMountainMover::update(float) {

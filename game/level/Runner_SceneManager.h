@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
 
 namespace sr {
 
@@ -77,6 +78,23 @@ class SlowMountainMover : public eng::ComponentT<SlowMountainMover> {
  public:
   static constexpr const char* kTypeName = "SlowMountainMover";
   void update(float dt) override;
+};
+
+// Gives its object a mesh collider made from the object's own mesh when it is first enabled.
+class MeshAdder : public eng::ComponentT<MeshAdder> {
+ public:
+  static constexpr const char* kTypeName = "MeshAdder";
+  bool hasPhysicsMaterial = false;
+  eng::PhysicsMaterial physicsMaterial;
+  bool isConvex = false;
+  bool isTrigger = false;
+
+  void start() override;
+  void describe(eng::Describer& d) override {
+    d.field("hasPhysicsMaterial", hasPhysicsMaterial);
+    d.field("isConvex", isConvex);
+    d.field("isTrigger", isTrigger);
+  }
 };
 
 // Street-level counter kept by older scenes; it has no behaviour of its own.

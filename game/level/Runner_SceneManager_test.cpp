@@ -112,3 +112,41 @@ TEST(SlowMountainMover, DriftsPerFrameWhateverTheTimeScale) {
 }
 
 }  // namespace
+
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+
+TEST(MeshAdder, GivesTheObjectAColliderOfItsOwnMesh) {
+  eng::World w;
+  eng::MeshBuilder b("ramp");
+  b.at({0, 0, 0}).box({4, 1, 4});
+  for (bool trigger : {false, true}) {
+    eng::Object* o = w.create("ramp");
+    o->setLocalPosition({0, 0, 10});
+    o->add<eng::MeshRenderer>(b.build(), eng::makeMaterial("m"));
+    auto* adder = o->add<MeshAdder>();
+    adder->isTrigger = trigger;
+    adder->isConvex = true;
+    w.frame(1 / 60.0f);
+    auto* col = o->get<eng::MeshCollider>();
+    ASSERT_NE(col, nullptr);
+    EXPECT_TRUE(col->convex);
+    EXPECT_EQ(col->isTrigger, trigger);
+    // Rays never hit triggers; the solid one is hit on its near face.
+    eng::Ray ray;
+    ray.origin = {0, 0, 0};
+    ray.direction = {0, 0, 1};
+    const auto hit = w.system<eng::Physics>().raycast(ray);
+    EXPECT_EQ(hit.has_value(), !trigger);
+    if (hit) {
+      EXPECT_NEAR(hit->point.z, 8.0f, 1e-3);
+    }
+    w.destroy(o);
+    w.frame(1 / 60.0f);
+  }
+}
+
+}  // namespace
