@@ -26,6 +26,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/Game.h"
+#include "game/core/DataManager.h"
+#include "game/core/SaveTool.h"
 
 namespace {
 
@@ -153,6 +155,7 @@ int runGame(int argc, char** argv) {
     return 1;
   }
   opts.dataDir = fs::absolute(dir, ec).lexically_normal().string();
+  sr::DataManager::setDataFolder(opts.dataDir);
 
   if (seed) {
     opts.seed = *seed;
@@ -198,5 +201,7 @@ int runGame(int argc, char** argv) {
 int main(int argc, char** argv) {
   setupLogging();
   // Tool subcommands are dispatched here, before the game's own options.
+  if (argc > 1 && std::string_view(argv[1]) == "save")
+    return sr::saveToolMain(std::vector<std::string>(argv + 2, argv + argc));
   return runGame(argc, argv);
 }

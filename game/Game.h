@@ -17,7 +17,12 @@ struct LaunchOptions {
   bool automation = false;
 };
 
-// Builds the main scene into world. Returns false on a fatal error (already logged).
+// Installs the desktop service layers over options.dataDir and builds the main scene into
+// world; Core starts with the first frame. The window layer may replace haptics and audio
+// afterwards. Returns false on a fatal error (already logged).
 bool bootGame(eng::World& world, const LaunchOptions& options);
+
+// Puts every run-time static back to its launch value (bootGame does this first).
+void resetRunState();
 
 }  // namespace sr

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -299,3 +300,27 @@ TEST_F(CliTest, AutomationEndsCleanlyAtEndOfInputAndKeepsStdoutForReplies) {
 }
 
 }  // namespace
+
+TEST_F(CliTest, SaveToolsRoundTripThroughTheExecutable) {
+  const std::string gd = (dir / "new.gd").string(), txt = (dir / "rec.txt").string(),
+                    out = (dir / "out.gd").string();
+  ASSERT_EQ(run({"save", "default", gd}).code, 0);
+  Run dump = run({"save", "dump", gd});
+  ASSERT_EQ(dump.code, 0) << dump.err;
+  EXPECT_THAT(dump.out, HasSubstr("gunStatus=[1,0,0,0,0,0,0,0,0,0,0,0,0]\n"));
+  {
+    std::string edited = dump.out;
+    edited.replace(edited.find("gold=0"), 6, "gold=9000000000");
+    std::ofstream(txt) << edited;
+  }
+  ASSERT_EQ(run({"save", "write", txt, out}).code, 0);
+  EXPECT_THAT(run({"save", "dump", out}).out, HasSubstr("gold=9000000000\n"));
+  // Errors: one line on stderr, status 1.
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"save", "dump", (dir / "missing.gd").string()},
+        std::vector<std::string>{"save", "dump", txt}, std::vector<std::string>{"save", "frobnicate"}}) {
+    Run r = run(bad);
+    EXPECT_EQ(r.code, 1) << bad[1];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}

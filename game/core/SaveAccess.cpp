@@ -1,10 +1,9 @@
 #include "game/core/SaveAccess.h"
 
+#include "game/core/DataManager.h"
+
 namespace sr {
 
-SaveData& saveRecord() {
-  static SaveData record;
-  return record;
-}
+SaveData& saveRecord() { return pd::saveData(); }
 
 }  // namespace sr

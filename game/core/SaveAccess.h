@@ -1,6 +1,6 @@
 #pragma once
-// The live save record for code that only reads or tweaks fields. The record itself is owned
-// here until the persistence layer takes it over.
+// The live save record (pd::saveData()), for code that only needs the record and not the
+// file behind it.
 #include "game/core/SaveData.h"
 
 namespace sr {

@@ -7,7 +7,12 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "game/core/Core.h"
+#include "game/core/DataManager.h"
+#include "game/core/gv.h"
+#include "platform/services/Services.h"
 
 namespace sr {
 
@@ -106,6 +111,14 @@ std::string Util::FixDateString(const std::string& _str) {
   }
   return _str;
 }
+
+void Util::Vibrate(HapticType _type) {
+  if (vibrationIsLocked || !pd::saveData().haptics) return;
+  if (auto& h = plat::services().haptics) h->pulse(_type);
+  if (gv::core) gv::core->VibrationLock();
+}
+
+void Util::MirrorRef(eng::Object& _obj, const eng::Object& _ref) { _obj.mirror(_ref); }
 
 DateTime Util::UtcNow() { return utcClock_ ? utcClock_() : std::chrono::system_clock::now(); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Small shared helpers: uniform vectors, colours from hex strings, a clock that tests can
-// replace, and the countdown text fix-up.
+// Small shared helpers: uniform vectors, colours from hex strings, haptic pulses kept 0.1 s
+// apart, placement copies, a clock that tests can replace, and the countdown text fix-up.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -10,12 +10,20 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/services/Haptics.h"
+
+namespace eng {
+class Object;
+}
+
 namespace sr {
 
 // A point in time. UTC instants and local wall-clock times share this type; a local time is
 // the wall-clock reading stored as if it were UTC, so differences of two local times are the
 // elapsed wall-clock time.
 using DateTime = std::chrono::system_clock::time_point;
+
+using HapticType = plat::HapticType;
 
 class Util {
  public:
@@ -42,6 +50,13 @@ class Util {
   static std::string FixDateString(const std::string& _str);
 
   static void Setup() {}
+
+  // A pulse when haptics are on and none came in the last 0.1 s; dropped otherwise, not
+  // delayed. The lock is Core's (VibrationLock).
+  static void Vibrate(HapticType _type);
+
+  // Gives _obj the parent of _ref, then _ref's local scale, Euler angles and position.
+  static void MirrorRef(eng::Object& _obj, const eng::Object& _ref);
 
   // The clock. Defaults to the system clock; tests install their own.
   static DateTime UtcNow();

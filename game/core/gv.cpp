@@ -2,7 +2,13 @@
 
 #include <cmath>
 
-#include "game/core/SaveAccess.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/AudioSource.h"
+#include "game/core/Core.h"
+#include "game/core/DataManager.h"
 
 namespace sr {
 
@@ -16,20 +22,20 @@ int32_t Linear(float factor, int32_t level, float base) {
 
 }  // namespace
 
-int32_t gv::GetSpeedValue() { return Linear(2.0f, saveRecord().upgrade0, 0.0f); }
-int32_t gv::GetSpeedCost() { return Linear(10.0f, saveRecord().upgrade0, 100.0f); }
-int32_t gv::GetMaxValue() { return Linear(1.0f, saveRecord().upgrade1, 3.0f); }
-int32_t gv::GetMaxCost() { return Linear(10.0f, saveRecord().upgrade1, 100.0f); }
-int32_t gv::GetCashValue() { return Linear(10.0f, saveRecord().upgrade2, 50.0f); }
-int32_t gv::GetCashCost() { return Linear(10.0f, saveRecord().upgrade2, 100.0f); }
+int32_t gv::GetSpeedValue() { return Linear(2.0f, pd::saveData().upgrade0, 0.0f); }
+int32_t gv::GetSpeedCost() { return Linear(10.0f, pd::saveData().upgrade0, 100.0f); }
+int32_t gv::GetMaxValue() { return Linear(1.0f, pd::saveData().upgrade1, 3.0f); }
+int32_t gv::GetMaxCost() { return Linear(10.0f, pd::saveData().upgrade1, 100.0f); }
+int32_t gv::GetCashValue() { return Linear(10.0f, pd::saveData().upgrade2, 50.0f); }
+int32_t gv::GetCashCost() { return Linear(10.0f, pd::saveData().upgrade2, 100.0f); }
 int32_t gv::GetLevelMaxXP(int32_t lvl) { return Linear(50.0f, lvl, 100.0f); }
 
 int32_t gv::GetIsBossLevel() {
-  const int32_t street = saveRecord().currentStreet;
+  const int32_t street = pd::saveData().currentStreet;
   return (street == 2 || street == 6) ? 1 : 0;
 }
 
-int32_t gv::GetGunID() { return tempOfferGunID != -1 ? tempOfferGunID : saveRecord().currentGun; }
+int32_t gv::GetGunID() { return tempOfferGunID != -1 ? tempOfferGunID : pd::saveData().currentGun; }
 
 void gv::ResetStartTime() { startedGameTime = Util::UtcNow(); }
 
@@ -50,6 +56,25 @@ void gv::ResetClothesSafe() {
   savedClothes0 = -1;
   savedClothes1 = -1;
   savedHairID = -1;
+}
+
+void gv::Flash(float amt, float spd) {
+  if (!core || !core->Flash) return;
+  eng::Image* img = core->Flash.get();
+  eng::Object& o = *img->object();
+  eng::Tweens& tw = eng::tweens(o.world());
+  tw.cancel(o);
+  const eng::Ref<eng::Image> ref(img);
+  tw.value(o, amt, 0.0f, spd, [ref](float a) {
+    if (eng::Image* i = ref.get()) i->color = Util::GetColor("FFFFFF", a);
+  });
+}
+
+void gv::PlaySFX(AudioSource& src, float pitch) {
+  if (!pd::saveData().audioEnabled) return;
+  if (pitch == -1) pitch = eng::random().range(0.8f, 1.0f);
+  src.pitch = pitch;
+  src.Play();
 }
 
 void gv::RestoreDefaults() {

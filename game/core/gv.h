@@ -11,6 +11,7 @@
 namespace sr {
 
 class Core;
+class AudioSource;
 
 // Every value field in declaration order: (type, name, default). One list gives the
 // declarations, RestoreDefaults() and visit(), so they cannot drift apart.
@@ -78,6 +79,11 @@ class gv {
   static float GetLevelTime();
 
   static void ResetClothesSafe();
+
+  // The full-screen white flash: alpha from amt to 0 over spd seconds.
+  static void Flash(float amt = 1, float spd = 1);
+  // Plays a sound effect unless audio is off; pitch -1 means a random pitch in [0.8, 1].
+  static void PlaySFX(AudioSource& src, float pitch = -1);
   static void SetLanguage(const std::string&) {}
 
   // Back to the launch state (core included); for tests and a fresh boot in the same process.

@@ -1,0 +1,191 @@
+#include "game/core/Core.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/MainUI.h"
+#include "game/core/DataManager.h"
+#include "game/core/Util.h"
+#include "game/core/gv.h"
+#include "game/services/FBook.h"
+#include "game/services/GA.h"
+#include "platform/services/Services.h"
+
+namespace sr {
+
+namespace {
+
+// The whole record, at each checkpoint.
+void SaveGame() { pd::save(); }
+
+}  // namespace
+
+const char* Core::DeviceModeFor(double aspect) {
+  if (aspect >= 0.65) return "ipad";
+  if (aspect >= 0.5) return "old";
+  return "normal";
+}
+
+void Core::awake() {
+  if (FBook::IsInitialized())
+    FBook::ActivateApp();
+  else
+    FBook::Init([] { FBook::ActivateApp(); });
+}
+
+void Core::start() {
+  gv::core = this;
+  plat::services().app.targetFrameRate = 60;
+  plat::services().app.vSyncCount = 0;
+  // The tween service keeps room for 5000 tweens from its start.
+  eng::tweens(world());
+  eng::Physics& physics = world().system<eng::Physics>();
+  physics.ignoreLayerCollision(15, 14);
+  physics.ignoreLayerCollision(10, 17);
+  if (mainCamera) gv::deviceMode = DeviceModeFor(mainCamera->aspect());
+  // Loading ends by handing back to InitServices.
+  DataManager::onLoaded = [] {
+    if (gv::core) gv::core->InitServices();
+  };
+  DataManager::Load();
+}
+
+void Core::InitServices() {
+  // The record's analyticsOn does not gate this.
+  GA::Initialize();
+  gv::GAOK = true;
+  SetupAds();
+  LoadData();
+}
+
+void Core::SetupAds() {
+  if (!adsRef || adsRef->wasSetup) return;
+  adsRef->wasSetup = true;
+  adsRef->Setup();
+}
+
+void Core::LoadData() {
+  SaveData& save = pd::saveData();
+  // Every street is built from "Level6", whatever the file holds.
+  save.currentLevel = 6;
+  SetupAds();
+  if (timers) timers->Begin();
+  if (notifier) notifier->StartNotifications();
+  // A player who comes back finds the cash box full; the very first start does not.
+  if (!save.firstOpen) save.cashBoxCash = gv::GetCashValue();
+  if (auto& p = plat::services().publisher) {
+    p->setAnalyticsConsent(true);
+    p->setAgeAboveRequired(true);
+    p->setTermsAccepted(true);
+    p->setTailoredAdsConsent(true);
+  }
+  gv::ResetStartTime();
+  if (mainUI) mainUI->InitUI();
+  UpdateCoins();
+  isLoaded = true;
+  spdlog::info("CHECK STATE {}  {}", save.currentLevel, save.firstOpen ? "True" : "False");
+  BeginLevel();
+  save.firstOpen = false;
+  SaveGame();
+}
+
+void Core::BeginLevel() {
+  spdlog::info("== LEVEL BEGIN");
+  GA::LogLevelStart(pd::saveData().hiddenLevelID);
+  gv::StartLevelTime();
+  spdlog::info("== LEVEL BEGIN DONE");
+}
+
+void Core::BeginNextLevel() {
+  PlaceCamera(kStreetCamPos, kStreetCamRot);
+  GA::LogLevelStart(pd::saveData().hiddenLevelID);
+  gv::StartLevelTime();
+}
+
+void Core::OnApplicationFocus(bool focus) {
+  SaveData& save = pd::saveData();
+  if (!isLoaded || focus || save.firstExit != 0) return;
+  save.firstExit = 1;
+  GA::LogCustom("FirstMinimizeGame_" + std::to_string(save.hiddenLevelID));
+  SaveGame();
+}
+
+void Core::InitStartingGDPRSettings() {
+  SaveData& save = pd::saveData();
+  save.analyticsOn = 1;
+  save.personalisedAds = 1;
+  save.hasAcceptedGDPR = 0;
+}
+
+void Core::GiveReward(const std::string& _type, bool) {
+  GA::LogCustom("Reward:" + _type);
+  SaveGame();
+}
+
+void Core::PlayNextLevel() {
+  gv::runnerLoadPath = "";
+  gv::streetProgress = 0;
+  BeginLevel();
+}
+
+void Core::OpenRoundComplete() { SaveGame(); }
+
+eng::Object* Core::Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,
+                           const eng::vec3& _scl, const eng::vec3& _rot) {
+  eng::Object* o = world().instantiate(_path, parent);
+  if (!o) return nullptr;
+  o->setParent(parent, false);
+  o->setLocalPosition(_pos);
+  o->setLocalScale(_scl);
+  o->setLocalEulerAngles(_rot);
+  return o;
+}
+
+void Core::UpdateCoins() {}
+
+void Core::VibrationLock() {
+  Util::vibrationIsLocked = true;
+  cancelInvoke("VibrationUnlock");
+  invoke("VibrationUnlock", 0.1f);
+}
+
+void Core::VibrationUnlock() { Util::vibrationIsLocked = false; }
+
+void Core::PlaceCamera(const eng::vec3& pos, const eng::vec3& rot) {
+  if (!cameraMover) return;
+  // Zero-duration tweens: written before this returns, and again at the next tween step.
+  eng::Tweens& tw = eng::tweens(world());
+  tw.move(*cameraMover, pos, 0.0f);
+  tw.rotate(*cameraMover, rot, 0.0f);
+}
+
+void Core::describe(eng::Describer& d) {
+  // The references whose types are part of the build; the others join as their screens do.
+  d.field("adsRef", adsRef);
+  d.field("Max", Max);
+  d.field("isLoaded", isLoaded);
+  d.field("mainUI", mainUI);
+  d.field("blackness", blackness);
+  d.field("Flash", Flash);
+  d.field("music", music);
+  d.field("cameraMover", cameraMover);
+  d.field("bombButton", bombButton);
+  d.field("notifier", notifier);
+  d.field("timers", timers);
+  d.field("mainCamera", mainCamera);
+  d.op("InitServices", &Core::InitServices);
+  d.op("SetupAds", &Core::SetupAds);
+  d.op("LoadData", &Core::LoadData);
+  d.op("BeginLevel", &Core::BeginLevel);
+  d.op("BeginMenu", &Core::BeginMenu);
+  d.op("BeginNextLevel", &Core::BeginNextLevel);
+  d.op("PlayNextLevel", &Core::PlayNextLevel);
+  d.op("OpenRoundComplete", &Core::OpenRoundComplete);
+  d.op("UpdateCoins", &Core::UpdateCoins);
+  d.op("VibrationLock", &Core::VibrationLock);
+  d.op("VibrationUnlock", &Core::VibrationUnlock);
+}
+
+}  // namespace sr

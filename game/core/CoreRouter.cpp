@@ -1,0 +1,100 @@
+// The button command router: every button press arrives here with its command name and goes
+// to the screen or manager concerned. Commands are matched exactly; unknown ones only log.
+#include <spdlog/spdlog.h>
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "game/core/Core.h"
+#include "game/core/DataManager.h"
+#include "game/core/Util.h"
+#include "game/services/GA.h"
+
+namespace sr {
+
+namespace {
+
+using Handler = void (*)(Core&, ButtonCore*);
+struct Command {
+  std::string_view name;
+  Handler run;
+};
+
+void Haptic() { Util::Vibrate(HapticType::Selection); }
+
+// Each screen adds its rows as it joins the game, one command per row.
+constexpr std::array<Command, 0> kDownCommands{};
+
+constexpr std::array<Command, 0> kUpCommands{};
+
+constexpr Command kClickCommands[] = {
+    // Street level
+    {"retryRewardYes",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       if (c.adsRef) c.adsRef->ShowReward("retryGrab");
+     }},
+    {"TreasureOpen",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       if (c.adsRef) c.adsRef->ShowReward("bossChest");
+     }},
+    // City map
+    {"play",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       c.PlayNextLevel();
+     }},
+    // Safe house
+    {"fullSafeYes",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       if (c.adsRef) c.adsRef->ShowReward("maxPeople");
+     }},
+    // Popups
+    {"notifyYes",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       GA::LogCustom("notifyYes");
+       if (c.notifier) {
+         c.notifier->StartNotifications();
+         c.notifier->Close();
+       }
+     }},
+    {"notifyNo",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       GA::LogCustom("notifyNo");
+       if (c.notifier) c.notifier->Close();
+     }},
+    // Settings
+    {"language", [](Core&, ButtonCore*) { Haptic(); }},
+};
+
+void Dispatch(std::span<const Command> table, Core& core, const std::string& type, ButtonCore* ref) {
+  for (const Command& cmd : table)
+    if (cmd.name == type) {
+      cmd.run(core, ref);
+      return;
+    }
+}
+
+}  // namespace
+
+void Core::ButtonDown(const std::string& _type, ButtonCore* _ref) {
+  spdlog::info("Button Down: {}", _type);
+  Dispatch(kDownCommands, *this, _type, _ref);
+}
+
+void Core::ButtonUp(const std::string& _type, ButtonCore* _ref) {
+  spdlog::info("Button Up: {}", _type);
+  Dispatch(kUpCommands, *this, _type, _ref);
+}
+
+void Core::ButtonClick(const std::string& _type, ButtonCore* _ref) {
+  spdlog::info("Button Clicked: {}", _type);
+  Dispatch(kClickCommands, *this, _type, _ref);
+}
+
+}  // namespace sr
