@@ -181,10 +181,12 @@ eng::Object* BuildChunk(eng::World& w, int kind) {
   auto* ground = root->add<eng::BoxCollider>();
   ground->center = {0, kGroundY - 0.5f, kLen * 0.5f};
   ground->size = {2 * (kRoadHalfWidth + 9.0f), 1.0f, kLen};
+  // A thin band over the road: bodies lying on it (or standing on it) overlap it, and only the
+  // lowest hit box of a walking zombie reaches down into it.
   auto* sticky = root->add<eng::BoxCollider>();
   sticky->isTrigger = true;
-  sticky->center = {0, kGroundY + 1.5f, kLen * 0.5f};
-  sticky->size = {2 * (kRoadHalfWidth + 9.0f), 5.0f, kLen};
+  sticky->center = {0, kGroundY + 0.1f, kLen * 0.5f};
+  sticky->size = {2 * (kRoadHalfWidth + 9.0f), 0.4f, kLen};
 
   MeshNode(w, "Road", root, m.road, mat);
   // Seen from the vehicle, chunk +x is on the left: the side the close shots look across.
