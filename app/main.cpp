@@ -26,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/Game.h"
+#include "game/level/AutoPlayer.h"
 #include "game/core/DataManager.h"
 #include "game/core/SaveTool.h"
 
@@ -115,6 +116,8 @@ int runGame(int argc, char** argv) {
   std::string dataDir;
   std::string screen = "1080x2340";
   std::optional<uint64_t> frames;
+  bool autoplay = false;
+  int autoplayLevels = 1;
 
   auto* headless = app.add_flag("--headless", opts.headless, "Run without a window, GL or audio");
   app.add_option("--seed", seed, "Seed of the random source, for replays")->check(kWholeNumber);
@@ -133,6 +136,12 @@ int runGame(int argc, char** argv) {
   auto* automation = app.add_flag("--automation", opts.automation,
                "Read JSON-line commands on stdin, reply on stdout (see docs/automation.md)")
       ->needs(headless);
+  auto* autoplayFlag = app.add_flag("--autoplay", autoplay,
+                                    "Let the bot play, through touches and buttons only; prints a JSON summary")
+                          ->excludes(automation);
+  app.add_option("--levels", autoplayLevels, "With --autoplay: how many levels the bot plays")
+      ->check(CLI::Range(1, 100000))
+      ->needs(autoplayFlag);
   app.add_option("--frames", frames, "Headless: run this many frames, then exit")
       ->check(kWholeNumber)
       ->needs(headless)
@@ -184,7 +193,12 @@ int runGame(int argc, char** argv) {
   }
 
   int rc = 0;
-  if (opts.automation) {
+  if (autoplay) {
+    sr::AutoplayOptions ao;
+    ao.levels = autoplayLevels;
+    const sr::AutoplaySummary summary = sr::RunAutoplayHeadless(world, ao);
+    std::cout << summary.ToJson().dump() << std::endl;
+  } else if (opts.automation) {
     rc = serveAutomation(world);
   } else {
     const uint64_t n = eng::runHeadless(world, frames ? *frames : eng::kNoFrameLimit,
