@@ -177,10 +177,6 @@ eng::Object* BuildChunk(eng::World& w, int kind) {
   eng::MaterialPtr mat = SharedVertexLit();
   eng::Object* root = Node(w, "StreetChunk" + std::to_string(kind), nullptr);
   auto* chunk = root->add<Runner_Chunk>();
-  // The road: solid for debris, a trigger for the bodies that stick to it.
-  auto* ground = root->add<eng::BoxCollider>();
-  ground->center = {0, kGroundY - 0.5f, kLen * 0.5f};
-  ground->size = {2 * (kRoadHalfWidth + 9.0f), 1.0f, kLen};
   // A thin band over the road: bodies lying on it (or standing on it) overlap it, and only the
   // lowest hit box of a walking zombie reaches down into it.
   auto* sticky = root->add<eng::BoxCollider>();
@@ -229,6 +225,16 @@ std::vector<std::string> StreetChunkNames() {
 void RegisterChunkTemplates() {
   for (int k = 0; k < kChunkKinds; ++k)
     eng::registerTemplate("StreetChunk" + std::to_string(k), [k](eng::World& w) { return BuildChunk(w, k); });
+}
+
+eng::Object* BuildGround(eng::World& w, eng::Object* parent) {
+  // One still slab under the whole street for what falls on it (the thrown grenade); the moving
+  // chunks carry only their thin triggers.
+  eng::Object* o = Node(w, "Ground", parent, {0, 0, 100.0f});
+  auto* slab = o->add<eng::BoxCollider>();
+  slab->center = {0, kGroundY - 0.5f, 0};
+  slab->size = {2 * (kRoadHalfWidth + 9.0f), 1.0f, 400.0f};
+  return o;
 }
 
 eng::Object* BuildMountains(eng::World& w, eng::Object* parent) {

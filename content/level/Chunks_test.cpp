@@ -26,11 +26,12 @@ TEST(StreetChunks, EachHasBuildingsSideSceneryAndAStickyRoad) {
     EXPECT_EQ(buildings, 2) << name;
     EXPECT_GE(left, 1);
     EXPECT_GE(right, 1);
-    // A solid road for debris and a trigger for the bodies that stick to the chunk.
-    bool solid = false, trigger = false;
+    // A trigger over the road for the bodies that stick to the chunk; nothing solid moves with it.
+    int triggers = 0, solids = 0;
     for (auto& comp : c->components())
-      if (auto* col = dynamic_cast<eng::BoxCollider*>(comp.get())) (col->isTrigger ? trigger : solid) = true;
-    EXPECT_TRUE(solid && trigger) << name;
+      if (auto* col = dynamic_cast<eng::BoxCollider*>(comp.get())) ++(col->isTrigger ? triggers : solids);
+    EXPECT_EQ(triggers, 1) << name;
+    EXPECT_EQ(solids, 0) << name;
     w.destroy(c);
   }
 }

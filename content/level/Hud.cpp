@@ -110,12 +110,7 @@ LevelHud BuildLevelHud(eng::World& w, eng::Object* hud) {
   Img(Rect(w, "dot", graphic, {0, 0}, {0.12f, 0.12f}), 0xFF4A4A, 1, "circle", 0.06f);
   h.touchDragger->dragRef = reticle;
   h.touchDragger->targetGraphic = graphic;
-  // Damage numbers come and go with every hit; on a canvas of their own, their comings and goings
-  // do not make the rest of the HUD lay itself out again.
-  eng::Object* numbers = w.create("DamageNumbers");
-  auto* numbersCanvas = numbers->add<eng::Canvas>();
-  numbersCanvas->sortOrder = 2;
-  eng::Object* spam = Rect(w, "TextSpam", numbers, {0, 0}, {400, 120});
+  eng::Object* spam = Rect(w, "TextSpam", touch, {0, 0}, {400, 120});
   auto* spamC = spam->add<UITextSpam>();
   spamC->txt = Txt(spam, "10", 60, 0xFFF2D0);
   spam->setActive(false);
@@ -194,6 +189,7 @@ Street BuildStreet(eng::World& w) {
   s.sceneManager = scenery->add<Runner_SceneManager>();
   s.sceneManager->chunks = StreetChunkNames();
   BuildMountains(w, scenery);
+  BuildGround(w, w.create("Street"));
   s.camShake = w.create("CamShake")->add<CamShakeSimple>();
   return s;
 }

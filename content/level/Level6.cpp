@@ -222,7 +222,8 @@ eng::Object* BuildLevel6(eng::World& w) {
 
   // Trigger volumes: the gun's line of fire across the right lane, and the walls.
   Box(w, "gunLine", root, {-0.5f, -4.5f, 1.1f}, {8.0f, 3.0f, 1.2f}, true)->add<GunLine>();
-  Box(w, "zombieWall", root, {-5.5f, -4.5f, 0.0f}, {0.2f, 3.0f, 12.0f}, true)->add<ZombieWall>();
+  // Just past the line where zombies stand, so standing there they do not overlap it.
+  Box(w, "zombieWall", root, {-4.9f, -4.5f, 0.0f}, {0.2f, 3.0f, 12.0f}, true)->add<ZombieWall>();
   Box(w, "zombieWallKill", root, {7.5f, -4.5f, 0.0f}, {0.5f, 3.0f, 14.0f}, true)->add<ZombieWallKill>();
 
   // The level's own panel: grenade charge, the player's speech bubble, the centre text.

@@ -21,6 +21,9 @@ void RegisterChunkTemplates();
 // vehicles. Safe to call more than once.
 void RegisterLevelContent();
 
+// A still slab under the whole street (a child of parent, at the scenery root's origin).
+eng::Object* BuildGround(eng::World& w, eng::Object* parent);
+
 // The far mountains, a child of parent (the street scenery root).
 eng::Object* BuildMountains(eng::World& w, eng::Object* parent);
 

@@ -64,10 +64,10 @@ eng::Object* BuildZombieCar(eng::World& w) {
   sticker->setEnabled(false);
   auto* rb = root->add<eng::Rigidbody>();
   rb->isKinematic = true;
-  auto* trig = root->add<eng::BoxCollider>();
-  trig->isTrigger = true;
-  trig->size = {7.0f, 2.0f, 2.6f};
-  trig->center = {0, 0.5f, 0};
+  // The chassis reaches down to the road, so a wrecked car lands on the chunk under it.
+  auto* chassis = root->add<eng::BoxCollider>();
+  chassis->size = {3.0f, 1.2f, 2.3f};
+  chassis->center = {1.4f, -0.6f, 0};
   eng::MaterialPtr mat = SharedVertexLit();
   static eng::MeshPtr cab = CabMesh();
   MeshNode(w, "cab", root, cab, mat, {0, -1.1f, 0});
