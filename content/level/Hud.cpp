@@ -106,8 +106,15 @@ LevelHud BuildLevelHud(eng::World& w, eng::Object* hud) {
   eng::Object* reticle = Rect(w, "Reticle", touch, {TouchDragger::kHome.x, TouchDragger::kHome.y}, {1, 1});
   eng::Object* graphic = Rect(w, "ReticleGraphic", reticle, {0, 0}, {1.3f, 1.3f});
   graphic->setLocalScale(eng::vec3(100));
-  Img(graphic, 0xFFFFFF, 0.95f, "crosshair");
-  Img(Rect(w, "dot", graphic, {0, 0}, {0.12f, 0.12f}), 0xFF4A4A, 1, "circle", 0.06f);
+  // Four ticks round a dot, with a dark edge so it reads on the bright sky and the dark road.
+  const eng::vec2 ticks[4] = {{0, 0.42f}, {0, -0.42f}, {0.42f, 0}, {-0.42f, 0}};
+  for (int i = 0; i < 4; ++i) {
+    const eng::vec2 size = i < 2 ? eng::vec2(0.11f, 0.34f) : eng::vec2(0.34f, 0.11f);
+    Img(Rect(w, "tickEdge", graphic, ticks[i], size + eng::vec2(0.06f)), 0x16131C, 0.6f, "", 0.04f);
+    Img(Rect(w, "tick", graphic, ticks[i], size), 0xFFFFFF, 0.95f, "", 0.03f);
+  }
+  Img(Rect(w, "dotEdge", graphic, {0, 0}, {0.2f, 0.2f}), 0x16131C, 0.6f, "", 0.1f);
+  Img(Rect(w, "dot", graphic, {0, 0}, {0.13f, 0.13f}), 0xFF4A4A, 1, "", 0.065f);
   h.touchDragger->dragRef = reticle;
   h.touchDragger->targetGraphic = graphic;
   eng::Object* spam = Rect(w, "TextSpam", touch, {0, 0}, {400, 120});
@@ -117,22 +124,27 @@ LevelHud BuildLevelHud(eng::World& w, eng::Object* hud) {
   h.touchDragger->textSpamRef = spamC;
 
   // The level bar across the top.
-  eng::Object* bar = Rect(w, "LevelBar", hud, {0, 1210}, {640, 44});
+  eng::Object* bar = Rect(w, "LevelBar", hud, {90, 1210}, {600, 44});
   Img(bar, 0x1E1828, 0.75f, "", 22);
   h.levelBar = bar->add<SimpleLevelBar>();
-  eng::Image* barFill = Img(Rect(w, "fill", bar, {0, 0}, {620, 30}), 0x9BE05A, 1, "", 15);
+  eng::Image* barFill = Img(Rect(w, "fill", bar, {0, 0}, {580, 30}), 0x9BE05A, 1, "", 15);
   barFill->fillMethod = eng::FillMethod::Horizontal;
   barFill->fillAmount = 0;
   h.levelBar->fill = barFill;
-  Txt(Rect(w, "skull", bar, {-360, 0}, {70, 70}), "x", 56, 0xE8E0D0);
+  // A zombie's head at the end of the bar: what it counts.
+  eng::Object* head = Rect(w, "zombieHead", bar, {325, 0}, {76, 76});
+  Img(head, 0x8CD05A, 1, "", 30);
+  Img(Rect(w, "eyeL", head, {-16, 6}, {16, 12}), 0xFFE066, 1, "", 4);
+  Img(Rect(w, "eyeR", head, {16, 6}, {16, 12}), 0xFFE066, 1, "", 4);
+  Img(Rect(w, "mouth", head, {0, -18}, {34, 8}), 0x3A2A2A, 1, "", 3);
 
   // Money, top left.
-  eng::Object* money = Rect(w, "Money", hud, {-420, 1210}, {300, 90});
+  eng::Object* money = Rect(w, "Money", hud, {-440, 1210}, {260, 90});
   h.money = money->add<MoneyUI>();
-  eng::Object* moneyBox = Rect(w, "container", money, {0, 0}, {300, 90});
+  eng::Object* moneyBox = Rect(w, "container", money, {0, 0}, {260, 90});
   Img(moneyBox, 0x1E1828, 0.7f, "", 40);
   h.money->moneyContainer = moneyBox;
-  h.money->moneyTxt = Txt(Rect(w, "moneyTxt", moneyBox, {0, 0}, {280, 80}), "$0", 56, 0xFFD45A);
+  h.money->moneyTxt = Txt(Rect(w, "moneyTxt", moneyBox, {0, 0}, {240, 80}), "$0", 56, 0xFFD45A);
 
   // The magazine, on the right.
   eng::Object* meter = Rect(w, "BulletMeter", hud, {560, -1000}, {0.1f, 0.5f});
@@ -167,8 +179,13 @@ LevelHud BuildLevelHud(eng::World& w, eng::Object* hud) {
 
   // The grenade button, bottom right, shown when the grenade is charged.
   eng::Object* bomb = Rect(w, "BombButton", hud, {430, -1150}, {230, 230});
-  Img(bomb, 0xD0503A, 1, "circle", 115);
-  Img(Rect(w, "icon", bomb, {0, 0}, {150, 150}), 0x4E6A3A, 1, "grenade");
+  Img(bomb, 0xD0503A, 1, "", 115);
+  // A grenade drawn from round shapes: body, band, lever and pin ring.
+  eng::Object* grenadeIcon = Rect(w, "icon", bomb, {0, -10}, {120, 130});
+  Img(grenadeIcon, 0x4E6A3A, 1, "", 58);
+  Img(Rect(w, "band", grenadeIcon, {0, 0}, {124, 16}), 0x3E5630, 1, "", 6);
+  Img(Rect(w, "cap", grenadeIcon, {0, 72}, {44, 30}), 0x8A8A96, 1, "", 8);
+  Img(Rect(w, "lever", grenadeIcon, {30, 78}, {50, 14}), 0x8A8A96, 1, "", 6);
   Txt(Rect(w, "label", bomb, {0, -150}, {300, 70}), "THROW!", 50, 0xFFE8C8);
   bomb->get<eng::Image>()->raycastTarget = true;
   bomb->add<ButtonCore>()->buttonID = "throwBomb";

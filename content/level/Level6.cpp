@@ -234,26 +234,32 @@ eng::Object* BuildLevel6(eng::World& w) {
   canvas->sortOrder = 5;
   eng::Object* charge = Node(w, "grenadeCharge", panel, {0.16f, -0.38f, 0});
   charge->add<eng::UiRect>()->sizeDelta = {0.1f, 0.1f};
-  eng::Image* bkgd = PanelImage(w, "bombBkgd", charge, {0, 0}, {0.1f, 0.1f}, eng::rgb(0x2A2230, 0.8f), "circle");
+  eng::Image* bkgd = PanelImage(w, "bombBkgd", charge, {0, 0}, {0.1f, 0.1f}, eng::rgb(0x2A2230, 0.8f));
+  bkgd->cornerRadius = 0.05f;
   grenade->bombBkgd = bkgd->object();
-  PanelImage(w, "bombIcon", charge, {0, 0}, {0.075f, 0.075f}, eng::rgb(0x8FB86A), "grenade");
-  eng::Image* fill = PanelImage(w, "bombFill", charge, {0, 0}, {0.1f, 0.1f}, eng::rgb(0x16131C, 0.7f), "circle");
+  eng::Image* icon = PanelImage(w, "bombIcon", charge, {0, -0.004f}, {0.05f, 0.056f}, eng::rgb(0x8FB86A));
+  icon->cornerRadius = 0.024f;
+  PanelImage(w, "bombCap", charge, {0, 0.028f}, {0.02f, 0.014f}, eng::rgb(0xB8B8C0))->cornerRadius = 0.004f;
+  eng::Image* fill = PanelImage(w, "bombFill", charge, {0, 0}, {0.1f, 0.1f}, eng::rgb(0x16131C, 0.7f));
+  fill->cornerRadius = 0.05f;
   fill->fillMethod = eng::FillMethod::Radial;
   fill->fillOrigin = static_cast<int>(eng::RadialOrigin::Top);
   grenade->bombFill = fill;
   grenade->bombTxt = PanelText(w, "bombTxt", charge, {0, -0.065f}, {0.2f, 0.03f}, 0.022f, "GRENADE", 0xFFE8C8)->object();
-  eng::Image* tut = PanelImage(w, "bombTutorial", panel, {0.16f, -0.27f}, {0.07f, 0.07f}, eng::rgb(0xFFFFFF), "arrowDown");
+  // The pointer of the grenade tutorial: a bright disc over the charge.
+  eng::Image* tut = PanelImage(w, "bombTutorial", panel, {0.16f, -0.3f}, {0.05f, 0.05f}, eng::rgb(0xFFE07A));
+  tut->cornerRadius = 0.025f;
   tut->object()->setActive(false);
   grenade->bombTutorial = tut;
 
-  eng::Object* bubble = Node(w, "mainCharSpeech", panel, {0.0f, 0.18f, 0}, {0, 0, 0}, eng::vec3(0));
-  bubble->add<eng::UiRect>()->sizeDelta = {1.1f, 0.3f};
+  // Over the player's head at the bottom of the picture; popped to 0.383 when it speaks.
+  eng::Object* bubble = Node(w, "mainCharSpeech", panel, {0.08f, -0.2f, 0}, {0, 0, 0}, eng::vec3(0));
+  bubble->add<eng::UiRect>()->sizeDelta = {0.62f, 0.17f};
   auto* bimg = bubble->add<eng::Image>();
-  bimg->sprite = "bubble";
-  bimg->cornerRadius = 0.08f;
+  bimg->cornerRadius = 0.06f;
   bimg->raycastTarget = false;
   lr->mainCharSpeech = bubble;
-  lr->mainCharSpeechTxt = PanelText(w, "mainCharSpeechTxt", bubble, {0, 0}, {1.0f, 0.25f}, 0.1f, "", 0x2A2230);
+  lr->mainCharSpeechTxt = PanelText(w, "mainCharSpeechTxt", bubble, {0, 0}, {0.58f, 0.14f}, 0.075f, "", 0x2A2230);
   bubble->setActive(false);
 
   eng::Text* centre = PanelText(w, "textCenter", panel, {0, 0.05f}, {4.0f, 0.6f}, 0.5f, "STREET CLEAR!", 0xFFE07A);

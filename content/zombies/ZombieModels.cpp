@@ -64,7 +64,7 @@ Look LookFor(const std::string& kind) {
     l.headSize = 0.3f, l.feetOffset = 0.56f / kZombieScale, l.shirt = 0xC9B27A, l.pants = 0x6A5B48, l.hair = 0xD8D0B0;
   } else if (kind == "ghoul") {
     l.legLen = 0.8f, l.torsoLen = 0.6f, l.torsoWidth = 0.44f, l.armLen = 0.52f, l.limb = 0.09f;
-    l.hunch = 30, l.skin = 0x9FB7C4, l.shirt = 0x3C3548, l.pants = 0x2E2938, l.eyes = 0xFF4A4A, l.hair3 = false;
+    l.hunch = 30, l.skin = 0xA9C6D4, l.shirt = 0x5E5478, l.pants = 0x46405A, l.eyes = 0xFF4A4A, l.hair3 = false;
   } else if (kind == "bomb") {
     l.scale = 1.08f, l.torsoWidth = 0.66f, l.belly = 0.22f, l.shirt = 0x8A7A4A, l.pants = 0x5A5040;
   } else if (kind == "bat") {
