@@ -104,6 +104,7 @@ TEST_F(LevelSetup, TheLevelBarCountsEveryZombieTheLevelWillSend) {
 TEST_F(LevelSetup, WithoutASurvivorTheDangerCounterRecoversAndDrains) {
   StartWith(Detail(0, 1));
   LevelRunner& lr = Runner();
+  lr.zombies[0]->isFake = true;  // it stays where it is: only the test hits the vehicle
   EXPECT_EQ(lr.deathCounter, 1000);
   lr.isHitting = true;
   uint64_t steps = world_.physicsSteps();
