@@ -23,7 +23,7 @@ struct AutoplayOptions {
   // A level that has neither been won nor lost after this long is given up.
   double maxLevelSeconds = 600;
   // Frames without a level, a screen to answer or any other progress before the bot stops.
-  uint64_t stallFrames = 60 * 60;
+  uint64_t stallFrames = 60 * 15;
 };
 
 struct AutoplaySummary {
