@@ -2,6 +2,7 @@
 // boots the game into a world and runs it headless (optionally driven by the automation
 // console) or in a window.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -27,6 +28,10 @@
 #include "engine/render/Camera.h"
 #include "game/Game.h"
 #include "game/level/AutoPlayer.h"
+#ifdef SR_HAVE_SDL
+#include "platform/sdl/GameServices.h"
+#include "platform/sdl/Window.h"
+#endif
 #include "game/core/DataManager.h"
 #include "game/core/SaveTool.h"
 
@@ -142,13 +147,23 @@ int runGame(int argc, char** argv) {
   app.add_option("--levels", autoplayLevels, "With --autoplay: how many levels the bot plays")
       ->check(CLI::Range(1, 100000))
       ->needs(autoplayFlag);
-  app.add_option("--frames", frames, "Headless: run this many frames, then exit")
+  bool fullscreen = false;
+  std::string screenshot;
+  app.add_flag("--fullscreen", fullscreen, "Start the window fullscreen (F11 toggles)");
+  auto* shot = app.add_option("--screenshot", screenshot,
+                              "Windowed: draw --frames N frames, write this PNG, then exit");
+  app.add_option("--frames", frames,
+                 "Run this many frames, then exit (headless, or windowed with --screenshot)")
       ->check(kWholeNumber)
-      ->needs(headless)
       ->excludes(automation);
+  shot->excludes(headless);
 
   try {
     app.parse(argc, argv);
+    if (frames && !opts.headless && screenshot.empty())
+      throw CLI::ValidationError("--frames", "needs --headless or --screenshot");
+    if (!screenshot.empty() && !frames)
+      throw CLI::ValidationError("--screenshot", "needs --frames N");
   } catch (const CLI::ParseError& e) {
     // Usage errors exit 2; --help and --version exit 0.
     return app.exit(e) == 0 ? 0 : 2;
@@ -178,10 +193,17 @@ int runGame(int argc, char** argv) {
 
   installStopHandlers();
   if (!opts.headless) {
-    // Until the windowed front end is part of the build; it then runs the booted world
-    // below, beside the headless and automation loops.
+#ifdef SR_HAVE_SDL
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
+                         std::getenv("SDL_VIDEODRIVER");
+    if (!display) {
+      spdlog::warn("no display; running headless instead");
+      opts.headless = true;
+    }
+#else
     spdlog::warn("the windowed front end is not built in; running headless instead");
     opts.headless = true;
+#endif
   }
 
   eng::World world;
@@ -193,10 +215,33 @@ int runGame(int argc, char** argv) {
   }
 
   int rc = 0;
+  sr::AutoplayOptions autoplayOptions;
+  autoplayOptions.levels = autoplayLevels;
+#ifdef SR_HAVE_SDL
+  if (!opts.headless) {
+    // With --autoplay the bot plays in the window, for people to watch; its summary comes when
+    // the window closes.
+    std::optional<sr::AutoPlayer> bot;
+    if (autoplay) bot.emplace(world, console, autoplayOptions);
+    sr::platform::WindowOptions wo;
+    wo.fullscreen = fullscreen;
+    wo.dataDir = opts.dataDir;
+    wo.screenshotFile = screenshot;
+    wo.screenshotFrames = frames ? static_cast<int>(std::min<uint64_t>(*frames, 1u << 30)) : 0;
+    wo.onStart = [](sr::platform::Frontend& f) { sr::platform::attachWindowServices(f); };
+    if (bot) wo.onFrame = [&bot](eng::World&, float) {
+      bot->Observe();  // what the last frame did
+      bot->Think();
+    };
+    rc = sr::platform::runWindowed(world, wo);
+    if (bot) std::cout << bot->Summary().ToJson().dump() << std::endl;
+    world.notifyQuit();
+    world.clear();
+    return rc;
+  }
+#endif
   if (autoplay) {
-    sr::AutoplayOptions ao;
-    ao.levels = autoplayLevels;
-    const sr::AutoplaySummary summary = sr::RunAutoplayHeadless(world, ao);
+    const sr::AutoplaySummary summary = sr::RunAutoplayHeadless(world, autoplayOptions);
     std::cout << summary.ToJson().dump() << std::endl;
   } else if (opts.automation) {
     rc = serveAutomation(world);

@@ -324,3 +324,21 @@ TEST_F(CliTest, SaveToolsRoundTripThroughTheExecutable) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
 }
+
+TEST_F(CliTest, WindowedScreenshotRunWritesAPngAndExits) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display) GTEST_SKIP() << "no display (test.sh runs the suite under xvfb-run)";
+  env["DISPLAY"] = display;
+  if (const char* xa = std::getenv("XAUTHORITY")) env["XAUTHORITY"] = xa;
+  env["SDL_AUDIODRIVER"] = "dummy";
+  const fs::path png = dir / "shot.png";
+  Run r = run(withData({"--screenshot", png.string(), "--frames", "5", "--seed", "1"}));
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream f(png, std::ios::binary);
+  char magic[8] = {};
+  f.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  // --screenshot needs --frames, and is for the window only.
+  EXPECT_EQ(run(withData({"--screenshot", png.string()})).code, 2);
+  EXPECT_EQ(run(withData({"--headless", "--screenshot", png.string(), "--frames", "2"})).code, 2);
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
@@ -45,6 +46,32 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       deathSpeed(o.deathSpeed),
       deathLifetime(o.deathLifetime),
       deathSize(o.deathSize) {}
+
+void ParticleSystem::awake() { world().system<ParticleStep>().add(*this); }
+
+void ParticleStep::add(ParticleSystem& p) {
+  if (p.stepIndex_ >= 0) return;
+  p.stepIndex_ = static_cast<int>(systems_.size());
+  systems_.push_back(&p);
+}
+
+void ParticleStep::remove(ParticleSystem& p) {
+  if (p.stepIndex_ < 0) return;
+  const size_t i = static_cast<size_t>(p.stepIndex_);
+  systems_[i] = systems_.back();
+  systems_[i]->stepIndex_ = static_cast<int>(i);
+  systems_.pop_back();
+  p.stepIndex_ = -1;
+}
+
+void ParticleStep::componentDestroyed(Component& c) {
+  if (auto* p = dynamic_cast<ParticleSystem*>(&c)) remove(*p);
+}
+
+void ParticleStep::animate(World&, float dt) {
+  for (size_t i = 0; i < systems_.size(); ++i)
+    if (systems_[i]->isActiveAndEnabled()) systems_[i]->simulate(dt);
+}
 
 void ParticleSystem::onEnable() {
   if (playOnAwake) play();

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/System.h"
 
 namespace eng {
 
@@ -108,14 +109,13 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   vec4 colorOf(const Particle& p) const;
   float sizeOf(const Particle& p) const;
 
-  // Advances by dt game seconds. Runs from the frame update, so particles follow the game's
-  // time scale and need no world service of their own.
+  // Advances by dt game seconds; the particle step calls it in the animate phase.
   void simulate(float dt);
 
   void applyPreset(ParticlePreset preset, const vec4& tint = vec4(1));
 
+  void awake() override;
   void onEnable() override;
-  void update(float dt) override { simulate(dt); }
 
   void describe(Describer& d) override {
     d.field("duration", duration);
@@ -143,6 +143,23 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   float emitCarry_ = 0;
   size_t nextBurst_ = 0;
   bool playing_ = false;
+  int stepIndex_ = -1;  // place in the particle step's list
+  friend class ParticleStep;
+};
+
+// Steps every active and enabled particle system once per frame in the animate phase, with the
+// scaled frame time, so headless and windowed runs see the same particles.
+class ParticleStep : public System {
+ public:
+  explicit ParticleStep(World&) {}
+  void add(ParticleSystem& p);
+  void remove(ParticleSystem& p);
+  size_t count() const { return systems_.size(); }
+  void animate(World&, float dt) override;
+  void componentDestroyed(Component& c) override;
+
+ private:
+  std::vector<ParticleSystem*> systems_;
 };
 
 }  // namespace eng

@@ -144,3 +144,27 @@ TEST(ParticleSystem, ColourAndSizeFollowTheLifeFraction) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(ParticleStep, DestroyedSystemsLeaveAndTheRestKeepStepping) {
+  World w;
+  ParticleSystem* ps[3];
+  for (auto*& p : ps) p = w.create("fx")->add<ParticleSystem>(ParticlePreset::Smoke);
+  auto& step = w.system<ParticleStep>();
+  EXPECT_EQ(step.count(), 3u);
+  w.destroy(ps[0]->object());
+  w.frame(kFrame);
+  EXPECT_EQ(step.count(), 2u);
+  const float t1 = ps[1]->time(), t2 = ps[2]->time();
+  w.frame(kFrame);
+  EXPECT_NEAR(ps[1]->time(), t1 + kFrame, 1e-6f);
+  EXPECT_NEAR(ps[2]->time(), t2 + kFrame, 1e-6f);
+  // A copy registers on its own.
+  w.clone(*ps[1]->object());
+  EXPECT_EQ(step.count(), 3u);
+}
+
+}  // namespace
+}  // namespace eng

@@ -37,19 +37,30 @@ TEST(SaveKill, KilledWhileSavingLeavesAWholeRecord) {
   DataManager::setDataFolder(dir.path());
   std::mt19937_64 rng(11);
   int64_t last = 0;  // the record the file held before this round
-  int rounds = 0, progressed = 0;
+  int rounds = 0;
   for (; rounds < 150; ++rounds) {
     const int64_t first = last + 1;
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(ack[0]);
       for (int64_t i = first;; ++i) {
         pd::saveData(numbered(i));
         DataManager::Save();
+        const char done = 1;
+        (void)!write(ack[1], &done, 1);  // tells the parent this save returned
       }
     }
-    usleep(static_cast<useconds_t>(500 + rng() % 15000));
+    close(ack[1]);
+    // Wait for one finished save, then kill at a random moment of the saves after it, so the
+    // test does not depend on how fast the machine is.
+    char byte;
+    ASSERT_EQ(read(ack[0], &byte, 1), 1);
+    usleep(static_cast<useconds_t>(rng() % 4000));
     kill(pid, SIGKILL);
+    close(ack[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
@@ -57,8 +68,7 @@ TEST(SaveKill, KilledWhileSavingLeavesAWholeRecord) {
     DataManager::Load();
     const SaveData got = pd::saveData();
     ASSERT_EQ(dumpSave(got), dumpSave(numbered(got.gold))) << "round " << rounds;
-    ASSERT_GE(got.gold, last) << "round " << rounds << ": an older record came back";
-    if (got.gold > last) ++progressed;
+    ASSERT_GE(got.gold, first) << "round " << rounds << ": a save that had returned was lost";
     last = got.gold;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
       ASSERT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << "round " << rounds;
@@ -66,7 +76,6 @@ TEST(SaveKill, KilledWhileSavingLeavesAWholeRecord) {
   DataManager::setDataFolder("");
   spdlog::set_level(spdlog::level::info);
   spdlog::set_default_logger(previous);
-  EXPECT_GT(progressed, rounds / 2) << "the child should usually get some saves done";
   RecordProperty("saves", std::to_string(last));
 }
 

@@ -3,9 +3,33 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace sr::platform {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak checker: keep the GL driver mapped until exit, so what it leaks is reported
+// against its own name (and can be told apart from ours) instead of an unloaded module.
+void pinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void pinGlDriver() {}
+#endif
+
 bool startVideo(bool allowOffscreen, std::string* error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
@@ -53,6 +77,7 @@ bool GlContext::create(const GlContextOptions& o, std::string* error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, gl_);
+  pinGlDriver();
   // Frame pacing is ours, not the display's.
   SDL_GL_SetSwapInterval(0);
   if (epoxy_gl_version() < 33) {

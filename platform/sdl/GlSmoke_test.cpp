@@ -159,9 +159,19 @@ TEST_F(GlSmoke, SunCastsShadowsOnlyWithinTheShadowDistance) {
   const float open = atWorld(vec3(-1.5f, 0, 3.0f)).g;
   EXPECT_LT(shaded, open - 0.3f) << "the ground under the box is in shadow";
 
+  // A low sun shining along +z throws the shadow of a post away from it along +z.
+  sunObj->setEulerAngles(vec3(45, 0, 0));
+  eng::MeshBuilder post;
+  post.box({0.4f, 2.0f, 0.4f});
+  add("post", post.build(), vec4(1), vec3(-1.5f, 1.0f, 2.0f));
+  draw();
+  EXPECT_LT(atWorld(vec3(-1.5f, 0, 3.2f)).g, open - 0.3f) << "behind the post, seen from the sun";
+  EXPECT_NEAR(atWorld(vec3(-1.5f, 0, 0.8f)).g, atWorld(vec3(-2.5f, 0, 0.8f)).g, 3.0f / 255) << "not in front of it";
+
   world_.system<eng::RenderSettings>().shadowDistance = 0;
   draw();
-  EXPECT_NEAR(atWorld(vec3(0.8f, 0, 3.0f)).g, open, 2.0f / 255) << "no shadows when the distance is 0";
+  EXPECT_NEAR(atWorld(vec3(0.8f, 0, 3.0f)).g, atWorld(vec3(-0.5f, 0, 3.0f)).g, 2.0f / 255)
+      << "no shadows when the distance is 0";
 }
 
 TEST_F(GlSmoke, EmissionAddsLightAndParticlesDraw) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -262,6 +263,7 @@ bool Renderer::init(std::string* error) {
   staging_.reserve(4096);
   upload_.reserve(4096);
   opaque_.reserve(4096);
+  batches_.reserve(1024);
   transparent_.reserve(256);
   particlesAlpha_.reserve(4096);
   particlesAdd_.reserve(4096);
@@ -303,6 +305,10 @@ void Renderer::shutdown() {
   for (auto& [id, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.shadowVao);
+    glDeleteBuffers(1, &m.shadowVbo);
+    glDeleteBuffers(1, &m.shadowIbo);
   }
   meshes_.clear();
   if (meshProgram_) glDeleteProgram(meshProgram_);
@@ -326,6 +332,19 @@ Renderer::GpuMesh* Renderer::gpuMesh(const eng::MeshPtr& m) {
     g.owner = m;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glGenVertexArrays(1, &g.shadowVao);
+    glGenBuffers(1, &g.shadowVbo);
+    glGenBuffers(1, &g.shadowIbo);
+    glBindVertexArray(g.shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.shadowVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 3, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint a = 4; a <= 7; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glEnableVertexAttribArray(0);
@@ -343,20 +362,57 @@ Renderer::GpuMesh* Renderer::gpuMesh(const eng::MeshPtr& m) {
     }
     glBindVertexArray(0);
   }
-  // Uploads happen when a mesh is first seen or edited, not per frame.
-  std::vector<GpuVertex> v(m->vertexCount());
+  // Uploads happen when a mesh is first seen or edited, not per frame. Vertices a face shares
+  // (the corners of a quad) are merged and drawn indexed, which saves vertex work; each
+  // submesh keeps its range, so index i of the list is vertex i of the mesh.
   const bool hasN = m->normals.size() == m->positions.size();
   const bool hasC = m->colors.size() == m->positions.size();
   const bool hasUv = m->uvs.size() == m->positions.size();
-  for (size_t i = 0; i < v.size(); ++i) {
+  std::vector<GpuVertex> v;
+  std::vector<uint32_t> idx(m->vertexCount());
+  v.reserve(m->vertexCount());
+  std::unordered_map<std::string_view, uint32_t> seen;
+  seen.reserve(m->vertexCount());
+  std::vector<GpuVertex> all(m->vertexCount());
+  for (size_t i = 0; i < all.size(); ++i) {
     const vec3 p = m->positions[i];
     const vec3 n = hasN ? m->normals[i] : vec3(0, 1, 0);
     const vec4 c = hasC ? m->colors[i] : vec4(1);
     const eng::vec2 uv = hasUv ? m->uvs[i] : eng::vec2(0);
-    v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {unorm8(c.r), unorm8(c.g), unorm8(c.b), unorm8(c.a)}, {uv.x, uv.y}};
+    all[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {unorm8(c.r), unorm8(c.g), unorm8(c.b), unorm8(c.a)}, {uv.x, uv.y}};
   }
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::string_view key(reinterpret_cast<const char*>(&all[i]), sizeof(GpuVertex));
+    auto [it, added] = seen.try_emplace(key, static_cast<uint32_t>(v.size()));
+    if (added) v.push_back(all[i]);
+    idx[i] = it->second;
+  }
+  glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(GpuVertex)), v.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  // The shadow map needs positions only, so corners shared by several faces merge too (a box
+  // is 8 vertices there instead of 24).
+  std::vector<vec3> sp;
+  std::vector<uint32_t> sidx(m->vertexCount());
+  sp.reserve(v.size());
+  std::unordered_map<std::string_view, uint32_t> seenPos;
+  seenPos.reserve(v.size());
+  for (size_t i = 0; i < m->positions.size(); ++i) {
+    const std::string_view key(reinterpret_cast<const char*>(&m->positions[i]), sizeof(vec3));
+    auto [it, added] = seenPos.try_emplace(key, static_cast<uint32_t>(sp.size()));
+    if (added) sp.push_back(m->positions[i]);
+    sidx[i] = it->second;
+  }
+  glBindVertexArray(g.shadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.shadowVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sp.size() * sizeof(vec3)), sp.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.shadowIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sidx.size() * sizeof(uint32_t)), sidx.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
   g.version = m->version();
   return &g;
 }
@@ -366,6 +422,10 @@ void Renderer::sweepMeshes() {
     if (it->second.owner.expired() && it->second.lastFrame + 2 < frame_) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      glDeleteVertexArrays(1, &it->second.shadowVao);
+      glDeleteBuffers(1, &it->second.shadowVbo);
+      glDeleteBuffers(1, &it->second.shadowIbo);
       it = meshes_.erase(it);
     } else {
       ++it;
@@ -424,14 +484,15 @@ void Renderer::addRenderer(eng::MeshRenderer& r, const mat4& m) {
   const float scale = std::max({glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2]))});
   const vec3 wc = vec3(m * vec4(bc, 1));
   const float wr = br * scale + 1e-3f;
-  const bool inView = sphereInside(frustum_, wc, wr);
-  const bool cast = r.castShadows && shadowOn_ && sphereInside(shadowFrustum_, wc, wr);
+  const float depth = glm::dot(viewZ_, vec4(wc, 1));
+  const bool inView = depth - wr < viewLimit_ && sphereInside(frustum_, wc, wr);
+  // Parts too small to darken a texel and a half of the map throw no visible shadow.
+  const bool cast = r.castShadows && shadowOn_ && wr > minCasterRadius_ && sphereInside(shadowFrustum_, wc, wr);
   if (!inView && !cast) {
     ++stats_.culled;
     return;
   }
   const float det = glm::determinant(mat3(m));
-  const float depth = glm::dot(viewZ_, vec4(wc, 1));
   GpuMesh* g = nullptr;
   for (int s = 0; s < static_cast<int>(slots.size()); ++s) {
     const eng::Material* mat = slots[static_cast<size_t>(s)].get();
@@ -477,22 +538,26 @@ void Renderer::addParticles(const eng::ParticleSystem& ps, const mat4& m, const 
     const float size = ps.sizeOf(p) * sizeScale;
     if (!sphereInside(frustum_, wp, size + 0.5f)) continue;
     const vec4 c = ps.colorOf(p);
-    const vec3 v = (local ? vec3(m * vec4(p.velocity, 0)) : p.velocity * sizeScale) * ps.stretch;
+    const vec3 v = (local ? vec3(m * vec4(p.velocity, 0)) : p.velocity) * ps.stretch;
     const float rot = p.rotation * eng::kDegToRad;
     const float flip = std::cos(rot * 1.3f + p.lifetime * 17.0f);
     out.push_back({{wp.x, wp.y, wp.z, size}, {c.r, c.g, c.b, c.a}, {v.x, v.y, v.z, rot}, {look, flip, 0, 0}});
   }
 }
 
-void Renderer::collect(eng::World& world, const eng::Camera&) {
+void Renderer::collect(eng::World& world, eng::Object* subtree) {
   stack_.clear();
-  const auto& roots = world.roots();
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack_.push_back(*it);
+  if (subtree) {
+    stack_.push_back(subtree);
+  } else {
+    const auto& roots = world.roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack_.push_back(*it);
+  }
   while (!stack_.empty()) {
     eng::Object* o = stack_.back();
     stack_.pop_back();
     if (!o->activeSelf() || o->destroyed()) continue;
-    if (skip_ && skip_(*o)) continue;
+    if (!subtree && skip_ && skip_(*o)) continue;
     for (const auto& c : o->components()) {
       if (!c->enabled() || !c->alive()) continue;
       if (auto* r = dynamic_cast<eng::MeshRenderer*>(c.get())) {
@@ -514,58 +579,79 @@ void Renderer::bindInstances(GLuint first) {
                           reinterpret_cast<void*>(static_cast<uintptr_t>(base + a * 16)));
 }
 
-void Renderer::drawBatches(const std::vector<Item>& items, bool shadowPass, GLuint base) {
-  const size_t n = items.size();
-  int cullState = -1, frontState = -1;
+void Renderer::buildBatches() {
+  batches_.clear();
+  const size_t n = opaque_.size();
   for (size_t i = 0; i < n;) {
-    const Item& a = items[i];
+    const Item& a = opaque_[i];
     size_t j = i + 1;
-    while (j < n && items[j].meshId == a.meshId && items[j].first == a.first && items[j].flip == a.flip &&
-           items[j].twoSided == a.twoSided && items[j].cast == a.cast && items[j].inView == a.inView)
+    float nearest = a.depth;
+    while (j < n && opaque_[j].meshId == a.meshId && opaque_[j].first == a.first && opaque_[j].flip == a.flip &&
+           opaque_[j].twoSided == a.twoSided && opaque_[j].cast == a.cast && opaque_[j].inView == a.inView) {
+      nearest = std::min(nearest, opaque_[j].depth);
       ++j;
-    const bool wanted = shadowPass ? a.cast : a.inView;
-    if (wanted) {
-      glBindVertexArray(a.mesh->vao);
-      bindInstances(base + static_cast<GLuint>(i));
-      if (!shadowPass) {
-        if (cullState != !a.twoSided) {
-          cullState = !a.twoSided;
-          if (cullState) glEnable(GL_CULL_FACE);
-          else glDisable(GL_CULL_FACE);
-        }
-        if (frontState != a.flip) {
-          frontState = a.flip;
-          glFrontFace(a.flip ? GL_CCW : GL_CW);
-        }
-      }
-      glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(a.first), static_cast<GLsizei>(a.count),
-                            static_cast<GLsizei>(j - i));
-      if (shadowPass) {
-        ++stats_.shadowDrawCalls;
-      } else {
-        ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(j - i);
-        stats_.triangles += static_cast<int64_t>(a.count / 3) * static_cast<int64_t>(j - i);
-      }
     }
+    batches_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j), nearest});
     i = j;
+  }
+}
+
+void Renderer::drawBatches(bool shadowPass) {
+  int cullState = -1, frontState = -1;
+  for (const Batch& bt : batches_) {
+    const Item& a = opaque_[bt.begin];
+    if (!(shadowPass ? a.cast : a.inView)) continue;
+    glBindVertexArray(shadowPass ? a.mesh->shadowVao : a.mesh->vao);
+    bindInstances(bt.begin);
+    if (cullState != !a.twoSided) {
+      cullState = !a.twoSided;
+      if (cullState) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+    }
+    if (frontState != a.flip) {
+      frontState = a.flip;
+      glFrontFace(a.flip ? GL_CCW : GL_CW);
+    }
+    const GLsizei count = static_cast<GLsizei>(bt.end - bt.begin);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(a.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(a.first) * 4), count);
+    if (shadowPass) {
+      ++stats_.shadowDrawCalls;
+    } else {
+      ++stats_.drawCalls;
+      stats_.instances += count;
+      stats_.triangles += static_cast<int64_t>(a.count / 3) * count;
+    }
   }
 }
 
 void Renderer::render(eng::World& world, const Viewport& vp) {
   ++frame_;
   stats_ = {};
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFbo_);
-  glViewport(vp.x, vp.y, vp.w, vp.h);
-  glScissor(vp.x, vp.y, vp.w, vp.h);
-  glEnable(GL_SCISSOR_TEST);
   eng::Camera* cam = eng::Camera::main(world);
   if (!cam) {
+    glViewport(vp.x, vp.y, vp.w, vp.h);
+    glScissor(vp.x, vp.y, vp.w, vp.h);
+    glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     return;
   }
+  renderView(world, *cam, vp, nullptr);
+  if (frame_ % 600 == 0) sweepMeshes();
+}
+
+void Renderer::renderModels(eng::World& world, eng::Object& root, const eng::Camera& cam, const Viewport& vp) {
+  renderView(world, cam, vp, &root);
+}
+
+void Renderer::renderView(eng::World& world, const eng::Camera& camRef, const Viewport& vp, eng::Object* subtree) {
+  const eng::Camera* cam = &camRef;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFbo_);
+  glViewport(vp.x, vp.y, vp.w, vp.h);
+  glScissor(vp.x, vp.y, vp.w, vp.h);
+  glEnable(GL_SCISSOR_TEST);
   const eng::RenderSettings& rs = world.system<eng::RenderSettings>();
   const eng::Light* sun = eng::Light::sun(world);
   const mat4 view = cam->viewMatrix();
@@ -577,16 +663,24 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
   planesOf(viewProj, frustum_);
 
   mat4 lightVP(1);
-  shadowOn_ = sun && sun->shadows && rs.shadowDistance > 0 && shadowValid_ && sun->intensity > 0 &&
+  shadowOn_ = !subtree && sun && sun->shadows && rs.shadowDistance > 0 && shadowValid_ && sun->intensity > 0 &&
               computeShadow(world, *cam, sun->direction(), rs.shadowDistance, lightVP);
-  if (shadowOn_) planesOf(lightVP, shadowFrustum_);
+  if (shadowOn_) {
+    planesOf(lightVP, shadowFrustum_);
+    minCasterRadius_ = 1.5f * 2.0f / lightVP[0][0] / static_cast<float>(shadowSize_);
+  }
+  // When fog and background are one colour, anything wholly past the fog's end is invisible.
+  const vec4 bgc = cam->backgroundColor;
+  viewLimit_ = !subtree && rs.fog && rs.fogEnd > rs.fogStart && glm::all(glm::lessThan(glm::abs(vec3(bgc) - vec3(rs.fogColor)), vec3(0.5f / 255)))
+                   ? rs.fogEnd
+                   : 1e30f;
 
   staging_.clear();
   opaque_.clear();
   transparent_.clear();
   particlesAlpha_.clear();
   particlesAdd_.clear();
-  collect(world, *cam);
+  collect(world, subtree);
 
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
     if (a.meshId != b.meshId) return a.meshId < b.meshId;
@@ -597,6 +691,7 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
     return a.inView < b.inView;
   });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  buildBatches();
 
   // One upload: opaque runs first, then the transparent ones in drawing order.
   upload_.clear();
@@ -624,12 +719,14 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Only the sides facing away from the sun go into the map: lit faces then never shadow
+    // themselves, and it is half the work.
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(su_.lightVP, 1, GL_FALSE, glm::value_ptr(lightVP));
-    drawBatches(opaque_, true, 0);
+    drawBatches(true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, boundFbo_);
     glViewport(vp.x, vp.y, vp.w, vp.h);
@@ -638,11 +735,12 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
     normalOffset = 1.5f * 2.0f / lightVP[0][0] * texel;
   }
 
-  // --- main pass ---
+  // --- main pass (models on a panel keep what is drawn and only get their own depth) ---
   const vec4 bg = cam->backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(subtree ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  const bool fogOn = rs.fog && !subtree;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glCullFace(GL_BACK);
@@ -667,8 +765,10 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
   glUniform1f(mu_.shadowFadeEnd, rs.shadowDistance);
   glUniform3f(mu_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
   const float fogRange = std::max(1e-3f, rs.fogEnd - rs.fogStart);
-  glUniform3f(mu_.fog, rs.fogStart, 1.0f / fogRange, rs.fog ? 1.0f : 0.0f);
-  drawBatches(opaque_, false, 0);
+  glUniform3f(mu_.fog, rs.fogStart, 1.0f / fogRange, fogOn ? 1.0f : 0.0f);
+  // Near runs first, so hidden surfaces behind them fail the depth test before shading.
+  std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+  drawBatches(false);
 
   // --- transparent surfaces, back to front ---
   if (!transparent_.empty()) {
@@ -683,7 +783,8 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
       glFrontFace(a.flip ? GL_CCW : GL_CW);
       glBindVertexArray(a.mesh->vao);
       bindInstances(base + static_cast<GLuint>(i));
-      glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(a.first), static_cast<GLsizei>(a.count), 1);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(a.count), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(a.first) * 4), 1);
       ++stats_.drawCalls;
       ++stats_.instances;
       stats_.triangles += a.count / 3;
@@ -711,7 +812,7 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
     glUniform3fv(pu_.camUp, 1, glm::value_ptr(camUp_));
     glUniform3fv(pu_.camFwd, 1, glm::value_ptr(camFwd_));
     glUniform3f(pu_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(pu_.fog, rs.fogStart, 1.0f / fogRange, rs.fog ? 1.0f : 0.0f);
+    glUniform3f(pu_.fog, rs.fogStart, 1.0f / fogRange, fogOn ? 1.0f : 0.0f);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -734,7 +835,6 @@ void Renderer::render(eng::World& world, const Viewport& vp) {
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   glFrontFace(GL_CCW);
-  if (frame_ % 600 == 0) sweepMeshes();
 }
 
 // --- offscreen targets ---

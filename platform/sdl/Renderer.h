@@ -58,6 +58,9 @@ class Renderer {
   // Draws the world through its main camera into the bound framebuffer, inside vp (cleared to
   // the camera background first). Nothing in here allocates once the scene's meshes are known.
   void render(eng::World& world, const Viewport& vp);
+  // Draws the meshes under root (models on a UI panel) through cam over what is drawn, with
+  // depth of their own, sun and ambient light, no fog and no shadows.
+  void renderModels(eng::World& world, eng::Object& root, const eng::Camera& cam, const Viewport& vp);
   const RenderStats& stats() const { return stats_; }
 
   // Objects whose subtree the 3D pass must skip (drawn by another pass, e.g. UI canvases).
@@ -65,7 +68,8 @@ class Renderer {
 
  private:
   struct GpuMesh {
-    GLuint vao = 0, vbo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint shadowVao = 0, shadowVbo = 0, shadowIbo = 0;  // positions only
     uint32_t version = 0;
     std::weak_ptr<const eng::Mesh> owner;
     uint64_t lastFrame = 0;
@@ -91,10 +95,16 @@ class Renderer {
   };
 
   GpuMesh* gpuMesh(const eng::MeshPtr& m);
-  void collect(eng::World& world, const eng::Camera& cam);
+  void renderView(eng::World& world, const eng::Camera& cam, const Viewport& vp, eng::Object* subtree);
+  void collect(eng::World& world, eng::Object* subtree);
   void addRenderer(eng::MeshRenderer& r, const glm::mat4& m);
   void addParticles(const eng::ParticleSystem& ps, const glm::mat4& m, const eng::vec3& scale);
-  void drawBatches(const std::vector<Item>& items, bool shadowPass, GLuint program);
+  struct Batch {
+    uint32_t begin, end;  // a run of opaque_ sharing mesh part and state
+    float depth;          // nearest centre along the view axis
+  };
+  void buildBatches();
+  void drawBatches(bool shadowPass);
   void bindInstances(GLuint offsetInstances);
   void sweepMeshes();
   bool computeShadow(eng::World& world, const eng::Camera& cam, const eng::vec3& lightDir, float distance,
@@ -112,6 +122,7 @@ class Renderer {
   std::vector<MeshInstance> upload_;
   std::vector<Item> opaque_;
   std::vector<Item> transparent_;
+  std::vector<Batch> batches_;
   std::vector<ParticleInstance> particlesAlpha_;
   std::vector<ParticleInstance> particlesAdd_;
   std::vector<ParticleInstance> particleUpload_;
@@ -119,6 +130,8 @@ class Renderer {
   glm::vec4 frustum_[6];
   glm::vec4 shadowFrustum_[6];
   bool shadowOn_ = false;
+  float minCasterRadius_ = 0;
+  float viewLimit_ = 1e30f;
   GLint boundFbo_ = 0;
   glm::vec4 viewZ_{0};
   glm::vec3 camRight_{1, 0, 0}, camUp_{0, 1, 0}, camFwd_{0, 0, 1};
