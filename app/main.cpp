@@ -27,6 +27,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/Game.h"
+#include "game/level/AutoPlayer.h"
 #ifdef SR_HAVE_SDL
 #include "platform/sdl/GameServices.h"
 #include "platform/sdl/Window.h"
@@ -120,6 +121,8 @@ int runGame(int argc, char** argv) {
   std::string dataDir;
   std::string screen = "1080x2340";
   std::optional<uint64_t> frames;
+  bool autoplay = false;
+  int autoplayLevels = 1;
 
   auto* headless = app.add_flag("--headless", opts.headless, "Run without a window, GL or audio");
   app.add_option("--seed", seed, "Seed of the random source, for replays")->check(kWholeNumber);
@@ -138,6 +141,12 @@ int runGame(int argc, char** argv) {
   auto* automation = app.add_flag("--automation", opts.automation,
                "Read JSON-line commands on stdin, reply on stdout (see docs/automation.md)")
       ->needs(headless);
+  auto* autoplayFlag = app.add_flag("--autoplay", autoplay,
+                                    "Let the bot play, through touches and buttons only; prints a JSON summary")
+                          ->excludes(automation);
+  app.add_option("--levels", autoplayLevels, "With --autoplay: how many levels the bot plays")
+      ->check(CLI::Range(1, 100000))
+      ->needs(autoplayFlag);
   bool fullscreen = false;
   std::string screenshot;
   app.add_flag("--fullscreen", fullscreen, "Start the window fullscreen (F11 toggles)");
@@ -206,21 +215,35 @@ int runGame(int argc, char** argv) {
   }
 
   int rc = 0;
+  sr::AutoplayOptions autoplayOptions;
+  autoplayOptions.levels = autoplayLevels;
 #ifdef SR_HAVE_SDL
   if (!opts.headless) {
+    // With --autoplay the bot plays in the window, for people to watch; its summary comes when
+    // the window closes.
+    std::optional<sr::AutoPlayer> bot;
+    if (autoplay) bot.emplace(world, console, autoplayOptions);
     sr::platform::WindowOptions wo;
     wo.fullscreen = fullscreen;
     wo.dataDir = opts.dataDir;
     wo.screenshotFile = screenshot;
     wo.screenshotFrames = frames ? static_cast<int>(std::min<uint64_t>(*frames, 1u << 30)) : 0;
     wo.onStart = [](sr::platform::Frontend& f) { sr::platform::attachWindowServices(f); };
+    if (bot) wo.onFrame = [&bot](eng::World&, float) {
+      bot->Observe();  // what the last frame did
+      bot->Think();
+    };
     rc = sr::platform::runWindowed(world, wo);
+    if (bot) std::cout << bot->Summary().ToJson().dump() << std::endl;
     world.notifyQuit();
     world.clear();
     return rc;
   }
 #endif
-  if (opts.automation) {
+  if (autoplay) {
+    const sr::AutoplaySummary summary = sr::RunAutoplayHeadless(world, autoplayOptions);
+    std::cout << summary.ToJson().dump() << std::endl;
+  } else if (opts.automation) {
     rc = serveAutomation(world);
   } else {
     const uint64_t n = eng::runHeadless(world, frames ? *frames : eng::kNoFrameLimit,

@@ -7,6 +7,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "content/level/Hud.h"
+#include "content/level/Street.h"
+#include "game/combat/Gun.h"
+#include "game/combat/HitFeedback.h"
+#include "game/combat/TouchDragger.h"
+#include "game/level/LevelManager.h"
+#include "game/level/Runner_SceneManager.h"
+#include "game/screens/SimpleLevelBar.h"
 #include "game/core/AudioSource.h"
 #include "game/core/BlackFader.h"
 #include "game/core/Core.h"
@@ -106,6 +114,15 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   auto* titleTxt = AddText(title, "", 64);
   mainUI->titleTxt = titleTxt;
 
+  // The street level: its templates, the scrolling street and the HUD widgets.
+  content::RegisterLevelContent();
+  content::Street street = content::BuildStreet(world);
+  content::LevelHud levelHud = content::BuildLevelHud(world, hud);
+  mainUI->bullets = levelHud.bullets;
+  mainUI->reloader = levelHud.reloader;
+  mainUI->levelBar = levelHud.levelBar;
+  mainUI->money = levelHud.money;
+
   NotifyQuestion* notifier = BuildNotifyQuestion(world, canvas);
   content::RegisterSurvivorContent();
   const RescueScreens rescue = BuildRescueScreens(world, canvas, rig);
@@ -149,6 +166,12 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->notifier = notifier;
   core->timers = timers;
   core->mainCamera = camera;
+  core->levelManager = street.levelManager;
+  core->sceneManager = street.sceneManager;
+  core->touchDragger = levelHud.touchDragger;
+  core->bombButton = levelHud.bombButton;
+  core->damageFader = levelHud.damageFader;
+  core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
   return core;
 }

@@ -7,7 +7,13 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/combat/HitFeedback.h"
+#include "game/combat/TouchDragger.h"
 #include "game/core/MainUI.h"
+#include "game/level/LevelManager.h"
+#include "game/level/LevelRunner.h"
+#include "game/level/Runner_SceneManager.h"
+#include "game/screens/SimpleLevelBar.h"
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
@@ -50,6 +56,10 @@ void Core::start() {
   physics.ignoreLayerCollision(15, 14);
   physics.ignoreLayerCollision(10, 17);
   if (mainCamera) gv::deviceMode = DeviceModeFor(mainCamera->aspect());
+  if (camShake && mainCamera) {
+    camShake->mainCamera = mainCamera;
+    camShake->originalCameraPosition = mainCamera->object()->position();
+  }
   // Loading ends by handing back to InitServices.
   DataManager::onLoaded = [] {
     if (gv::core) gv::core->InitServices();
@@ -98,6 +108,8 @@ void Core::LoadData() {
 
 void Core::BeginLevel() {
   spdlog::info("== LEVEL BEGIN");
+  if (sceneManager) sceneManager->object()->setActive(true);
+  if (levelManager) levelManager->InitLevel(false);
   GA::LogLevelStart(pd::saveData().hiddenLevelID);
   gv::StartLevelTime();
   spdlog::info("== LEVEL BEGIN DONE");
@@ -105,6 +117,11 @@ void Core::BeginLevel() {
 
 void Core::BeginNextLevel() {
   PlaceCamera(kStreetCamPos, kStreetCamRot);
+  if (sceneManager) sceneManager->OnSides();
+  if (levelManager) {
+    levelManager->ClearLevel();
+    levelManager->InitLevel(false);
+  }
   GA::LogLevelStart(pd::saveData().hiddenLevelID);
   gv::StartLevelTime();
 }
@@ -181,7 +198,9 @@ eng::Object* Core::Instant(const std::string& _path, eng::Object* parent, const 
   return o;
 }
 
-void Core::UpdateCoins() {}
+void Core::UpdateCoins() {
+  if (mainUI && mainUI->money) mainUI->money->UpdateGold(true);
+}
 
 void Core::VibrationLock() {
   Util::vibrationIsLocked = true;
@@ -210,6 +229,12 @@ void Core::describe(eng::Describer& d) {
   d.field("music", music);
   d.field("cameraMover", cameraMover);
   d.field("bombButton", bombButton);
+  d.field("levelManager", levelManager);
+  d.field("levelRunner", levelRunner);
+  d.field("touchDragger", touchDragger);
+  d.field("sceneManager", sceneManager);
+  d.field("damageFader", damageFader);
+  d.field("camShake", camShake);
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);

@@ -56,7 +56,8 @@ TEST_F(CoreLifecycleTest, StartSequenceInOrder) {
   EXPECT_EQ(Kinds(), (std::vector<std::string>{
                          "app_activated:", "analytics_init:", "consent:analyticsConsent",
                          "consent:ageAboveRequired", "consent:termsAccepted",
-                         "consent:tailoredAdsConsent", "progression:Level 0007"}));
+                         "consent:tailoredAdsConsent", "design:PlayedLevelAutoAimON",  // the level starts
+                         "progression:Level 0007"}));
   const size_t check = LineIndex("CHECK STATE 6  True");
   const size_t begin = LineIndex("== LEVEL BEGIN");
   const size_t start = LineIndex("== LEVEL START: 0007");

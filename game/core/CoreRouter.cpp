@@ -7,7 +7,11 @@
 #include <string_view>
 
 #include "game/core/Core.h"
+#include "game/combat/Gun.h"
 #include "game/core/DataManager.h"
+#include "game/core/MainUI.h"
+#include "game/level/LevelManager.h"
+#include "game/level/LevelRunner.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
@@ -37,12 +41,34 @@ constexpr Command kDownCommands[] = {
        Haptic();
        if (c.mainUI && c.mainUI->grabMeter) c.mainUI->grabMeter->GrabResult();
      }},
+    // Street level: one shot at once
+    {"tap",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       if (c.levelManager) c.levelManager->ButtonDown();
+     }},
 };
 
-constexpr std::array<Command, 0> kUpCommands{};
+constexpr Command kUpCommands[] = {
+    {"tap",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       if (c.levelManager) c.levelManager->ButtonUp();
+     }},
+};
 
 constexpr Command kClickCommands[] = {
     // Street level
+    {"tapReload",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       if (c.mainUI && c.mainUI->reloader) c.mainUI->reloader->TapFill();
+     }},
+    {"throwBomb",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       if (c.levelRunner) c.levelRunner->ThrowGrenade();
+     }},
     {"retryRewardYes",
      [](Core& c, ButtonCore*) {
        Haptic();

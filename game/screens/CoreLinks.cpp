@@ -42,6 +42,7 @@ void LinkScreensToCore(Core& core) {
   l.logLevelComplete = [](int id) { GA::LogLevelComplete(id); };
   l.logLevelFail = [](int id) { GA::LogLevelFail(id); };
   l.logRewarded = [](const std::string& type, const std::string& name) { FBook::LogRewardedEvent(type, name); };
+  LinkScreensToLevel(core);
 }
 
 }  // namespace sr

@@ -5,5 +5,7 @@ namespace sr {
 
 class Core;
 void LinkScreensToCore(Core& core);
+// The running level's entries (the street level's managers must be set on Core first).
+void LinkScreensToLevel(Core& core);
 
 }  // namespace sr

@@ -1,0 +1,101 @@
+#pragma once
+// The autoplay bot: plays street levels like a decent player, through the same pointer and
+// button events a touch screen would deliver (the automation console's inputs). It looks at
+// the scene to decide, and never writes game state.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+
+namespace eng {
+class Console;
+class World;
+}  // namespace eng
+
+namespace sr {
+
+class LevelRunner;
+class Zombie;
+
+struct AutoplayOptions {
+  int levels = 1;
+  // A level that has neither been won nor lost after this long is given up.
+  double maxLevelSeconds = 600;
+  // Frames without a level, a screen to answer or any other progress before the bot stops.
+  uint64_t stallFrames = 60 * 15;
+};
+
+struct AutoplaySummary {
+  int levelsPlayed = 0;
+  int won = 0;
+  int lost = 0;
+  int kills = 0;
+  int64_t gold = 0;
+  double gameSeconds = 0;
+  double wallSeconds = 0;
+  uint64_t frames = 0;
+  uint64_t physicsSteps = 0;
+  size_t peakTweens = 0;
+  size_t peakZombies = 0;
+  std::string hash;
+  std::string stopped;  // why the bot stopped before its levels were played, or empty
+
+  eng::Json ToJson() const;
+};
+
+class AutoPlayer {
+ public:
+  AutoPlayer(eng::World& world, eng::Console& console, AutoplayOptions options);
+
+  // Decides and sends this frame's inputs; call once before each world frame. Returns false
+  // once the bot is done.
+  bool Think();
+  // Records what the frame did; call once after each world frame.
+  void Observe();
+  bool Done() const { return done_; }
+  AutoplaySummary Summary() const;
+
+ private:
+  void Fight(LevelRunner& lr);
+  bool AnswerScreens();
+  // The rescue and the screens between levels: the grab, the second chance, the choice of
+  // survivor, and the end of the street.
+  bool Rescue();
+  void Press(const eng::vec2& p);
+  void Release();
+  bool Button(const char* event, const char* command);
+  Zombie* PickTarget(LevelRunner& lr) const;
+  void EndLevel(LevelRunner& lr, bool won);
+  void Stop(std::string why);
+
+  eng::World& world_;
+  eng::Console& console_;
+  AutoplayOptions opt_;
+  AutoplaySummary sum_;
+  // The level instance being played.
+  const LevelRunner* level_ = nullptr;
+  bool levelOver_ = false;
+  double levelStart_ = 0;
+  int levelKillsBase_ = 0;
+  int64_t levelGoldStart_ = 0;
+  // The finger on the touch area.
+  bool down_ = false;
+  eng::vec2 finger_{0};
+  uint64_t lastProgressFrame_ = 0;
+  uint64_t answerCooldown_ = 0;
+  int grabs_ = 0;        // grabs judged so far
+  int picks_ = 0;        // survivors chosen; free and rewarded in turn
+  int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
+  double streetEndSince_ = -1;
+  bool done_ = false;
+  double wallStart_ = 0;
+};
+
+// Plays headless until done and returns the summary; progress lines go to the log (stderr).
+AutoplaySummary RunAutoplayHeadless(eng::World& world, const AutoplayOptions& options);
+
+// A 64-bit FNV-1a hash of the game state that a replay must reproduce, as 16 hex digits.
+std::string GameStateHash(eng::World& world);
+
+}  // namespace sr

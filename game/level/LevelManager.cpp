@@ -1,0 +1,43 @@
+#include "game/level/LevelManager.h"
+
+#include <spdlog/spdlog.h>
+#include <string>
+
+#include "engine/core/World.h"
+#include "game/core/Core.h"
+#include "game/core/SaveAccess.h"
+#include "game/core/gv.h"
+#include "game/level/LevelRunner.h"
+
+namespace sr {
+
+void LevelManager::InitLevel(bool _isBoss) {
+  spdlog::info("== INIT LEVEL");
+  ClearLevel();
+  eng::Object* o = world().instantiate("Level" + std::to_string(saveRecord().currentLevel));
+  if (!o) return;
+  currentLevel = o->get<Level>();
+  isFinalLevel = false;
+  LevelRunner* lr = o->get<LevelRunner>();
+  if (gv::core) gv::core->levelRunner = lr;
+  if (lr) lr->InitMe(_isBoss);
+}
+
+void LevelManager::ClearLevel() {
+  spdlog::info("CLEAR LEVEL");
+  if (!currentLevel) return;
+  if (gv::core && gv::core->levelRunner) gv::core->levelRunner->ClearLevel();
+  world().destroy(currentLevel->object());
+  currentLevel.reset();
+}
+
+void LevelManager::ButtonDown() {
+  if (!currentLevel || saveRecord().currentLevel != 6) return;
+  if (gv::core && gv::core->levelRunner) gv::core->levelRunner->WasTapped();
+}
+
+void LevelManager::FinishLevel() {
+  // Opens the next popup (nextPopup.Open) once it is part of the scene.
+}
+
+}  // namespace sr

@@ -1,0 +1,47 @@
+// The autoplay bot: it wins the first level through touches alone, and a seed replays exactly.
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/Game.h"
+#include "game/core/SaveAccess.h"
+#include "game/level/AutoPlayer.h"
+
+namespace sr::test {
+namespace {
+
+eng::Json Play(uint64_t seed, int levels, const std::string& dataDir) {
+  resetRunState();
+  saveRecord() = SaveData{};
+  eng::random().reseed(seed);
+  eng::World world;
+  LaunchOptions opts;
+  opts.seed = seed;
+  opts.dataDir = dataDir;
+  opts.headless = true;
+  EXPECT_TRUE(bootGame(world, opts));
+  AutoplayOptions ao;
+  ao.levels = levels;
+  eng::Json j = RunAutoplayHeadless(world, ao).ToJson();
+  world.clear();
+  return j;
+}
+
+TEST(Autoplay, WinsTheFirstLevelAndReplaysExactly) {
+  TempDataDir dir;
+  eng::Json a = Play(7, 1, dir.str());
+  std::filesystem::remove_all(dir.str());
+  std::filesystem::create_directories(dir.str());
+  eng::Json b = Play(7, 1, dir.str());
+  EXPECT_EQ(a["won"], 1) << a.dump();
+  EXPECT_EQ(a["lost"], 0);
+  EXPECT_GE(a["kills"].get<int>(), 7);
+  EXPECT_GT(a["physicsSteps"].get<uint64_t>(), 0u);
+  a.erase("wallSeconds");
+  b.erase("wallSeconds");
+  EXPECT_EQ(a, b);
+}
+
+}  // namespace
+}  // namespace sr::test
