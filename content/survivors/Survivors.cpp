@@ -304,23 +304,25 @@ Object* BuildDogModel(World& w, Object* parent, float scale, uint32_t fur, uint3
 
 // A world-space bubble over the person: rounded white panel with dark text.
 Object* Bubble(World& w, Object* parent, float y, eng::Text*& txt) {
-  Object* bub = Node(w, "bubble", parent, vec3(0, y, 0), vec3(0, 180, 0));
+  // Read from behind the person, as the street camera sees a survivor running ahead.
+  // A little towards the road's middle, so it stays on screen beside the vehicle.
+  Object* bub = Node(w, "bubble", parent, vec3(0.08f, y, 0));
   auto* canvas = bub->add<eng::Canvas>();
   canvas->mode = eng::CanvasMode::Panel;
   Object* panel = Node(w, "panel", bub);
   auto* r = panel->add<eng::UiRect>();
-  r->sizeDelta = vec2(0.42f, 0.11f);
+  r->sizeDelta = vec2(0.34f, 0.09f);
   auto* img = panel->add<eng::Image>();
   img->color = eng::rgb(0xFFFFFF, 0.95f);
   img->cornerRadius = 0.03f;
   img->raycastTarget = false;
-  Object* tail = Node(w, "tail", panel, vec3(0, -0.06f, 0), vec3(0, 0, 45));
+  Object* tail = Node(w, "tail", panel, vec3(-0.08f, -0.045f, 0), vec3(0, 0, 45));
   tail->add<eng::UiRect>()->sizeDelta = vec2(0.03f, 0.03f);
   tail->add<eng::Image>()->raycastTarget = false;
   Object* label = Node(w, "txt", panel);
-  label->add<eng::UiRect>()->sizeDelta = vec2(0.4f, 0.1f);
+  label->add<eng::UiRect>()->sizeDelta = vec2(0.32f, 0.08f);
   txt = label->add<eng::Text>();
-  txt->fontSize = 0.036f;
+  txt->fontSize = 0.03f;
   txt->color = eng::rgb(kInk);
   return bub;
 }
@@ -519,7 +521,7 @@ Object* BuildSurvivor(World& w, const Look& look) {
 Object* BuildHealthBar(World& w) {
   Object* root = w.create("RunnerHealthBar");
   auto* rh = root->add<RunnerHealth>();
-  Object* container = Node(w, "container", root, vec3(0, 0.43f, 0), vec3(0, 180, 0));
+  Object* container = Node(w, "container", root, vec3(0, 0.43f, 0));
   auto* canvas = container->add<eng::Canvas>();
   canvas->mode = eng::CanvasMode::Panel;
   Object* back = Node(w, "back", container);

@@ -117,6 +117,7 @@ void Core::BeginLevel() {
 
 void Core::BeginNextLevel() {
   PlaceCamera(kStreetCamPos, kStreetCamRot);
+  if (home) home->Close();
   if (sceneManager) sceneManager->OnSides();
   if (levelManager) {
     levelManager->ClearLevel();
