@@ -256,6 +256,7 @@ TEST_F(Touch, AutoAimGlidesOntoTheNearestZombieWhileTheFingerIsUp) {
   TouchDragger& td = *core_->touchDragger;
   for (auto& z : lr.zombies) z->isFake = true;  // hold still
   lr.zombies[1]->object()->setLocalPosition({-15, -5.51f, 1.5f});
+  td.CheckAim(false);  // picks again, as after a reload: the greatest local x wins
   Frames(40);
   ASSERT_TRUE(td.aimingHead);
   EXPECT_EQ(td.aimingHead->parentZombie.get(), lr.zombies[1].get());
