@@ -114,6 +114,11 @@ void BM_FrameWith60Zombies(benchmark::State& state) {
   for (auto& z : lr.zombies)
     if (z && !z->isDestroyed) ++live;
   state.counters["zombies"] = static_cast<double>(live);
+  // With the trigger let go, a frame of walking, animating and aiming allocates nothing (a shot
+  // makes its projectile, its mark and its number).
+  lr.StopFiring();
+  for (int i = 0; i < 240; ++i) w->frame(1 / 60.0f);  // the last shots' marks and numbers expire
+  state.counters["allocs_per_frame_not_firing"] = bench::allocsPer(300, [&] { w->frame(1 / 60.0f); });
 }
 BENCHMARK(BM_FrameWith60Zombies)->Unit(benchmark::kMicrosecond);
 

@@ -203,3 +203,68 @@ TEST_F(Combat, TheWalkingBombStopsJustShortOfTheVehicle) {
 
 }  // namespace
 }  // namespace sr::test
+
+#include "engine/ui/UiInput.h"
+
+namespace sr::test {
+namespace {
+
+class Touch : public LevelFixture {};
+
+TEST_F(Touch, TheReticleMovesTwiceTheFingerAndStaysInItsBox) {
+  saveRecord().autoAim = 0;  // the reticle rests where the player leaves it
+  StartWith(Detail(0, 5));
+  eng::UiInput& ui = world_.system<eng::UiInput>();
+  TouchDragger& td = *core_->touchDragger;
+  LevelRunner& lr = Runner();
+  const eng::vec3 home = td.dragRef->localPosition();
+  EXPECT_EQ(home, TouchDragger::kHome);
+
+  ui.pointerDown(0, {540, 800});
+  Frames(1);
+  EXPECT_TRUE(lr.isFiring);
+  EXPECT_EQ(td.dragRef->localPosition(), home);  // the press itself moves nothing
+  ui.pointerMove(0, {560, 800});  // past the drag threshold: begin-drag and drag together
+  Frames(1);
+  ui.pointerMove(0, {590, 780});
+  Frames(1);
+  const eng::vec3 p = td.dragRef->localPosition();
+  EXPECT_FLOAT_EQ(p.x, home.x + 2 * 30);
+  EXPECT_FLOAT_EQ(p.y, home.y - 2 * 20);
+  // The aim marker follows on its plane.
+  EXPECT_NEAR(lr.target->localPosition().z, p.x * 0.008f - 0.3f, 1e-4);
+  EXPECT_NEAR(lr.target->localPosition().y, p.y * 0.008f - 5.2f, 1e-4);
+
+  // Holding still keeps firing at the same place.
+  const int bullets = gv::bulletCount;
+  Seconds(1);
+  EXPECT_LT(gv::bulletCount, bullets);
+  EXPECT_EQ(td.dragRef->localPosition(), p);
+
+  ui.pointerMove(0, {1500, 3000});
+  Frames(1);
+  EXPECT_FLOAT_EQ(td.dragRef->localPosition().x, TouchDragger::kMaxX);
+  EXPECT_FLOAT_EQ(td.dragRef->localPosition().y, TouchDragger::kMaxY);
+  ui.pointerUp(0, {1500, 3000});
+  Frames(1);
+  EXPECT_FALSE(lr.isFiring);
+}
+
+TEST_F(Touch, AutoAimGlidesOntoTheNearestZombieWhileTheFingerIsUp) {
+  StartWith(Detail(0, 3));
+  LevelRunner& lr = Runner();
+  TouchDragger& td = *core_->touchDragger;
+  for (auto& z : lr.zombies) z->isFake = true;  // hold still
+  lr.zombies[1]->object()->setLocalPosition({-15, -5.51f, 1.5f});
+  td.CheckAim(false);  // picks again, as after a reload: the greatest local x wins
+  Frames(40);
+  ASSERT_TRUE(td.aimingHead);
+  EXPECT_EQ(td.aimingHead->parentZombie.get(), lr.zombies[1].get());
+  const eng::vec3 want = core_->mainCamera->worldToScreenPoint(td.aimingHead->object()->position());
+  const eng::vec3 have = td.dragRef->position();
+  EXPECT_NEAR(have.x, want.x, 2.0f);
+  EXPECT_NEAR(have.y, want.y, 2.0f);
+}
+
+}  // namespace
+}  // namespace sr::test

@@ -75,24 +75,25 @@ LevelHud BuildLevelHud(eng::World& w, eng::Object* hud) {
   // Danger edges and warning, behind everything else.
   eng::Object* fader = Stretch(w, "DamageFader", hud);
   h.damageFader = fader->add<DamageFader>();
+  h.damageFader->edgeTint = "E8243A";  // the edge images are plain rects: the tint is their red
   eng::Object* left = w.create("damageLeft", fader);
   {
     auto* r = left->add<eng::UiRect>();
     r->anchorMin = {0, 0};
     r->anchorMax = {0, 1};
     r->pivot = {0, 0.5f};
-    r->sizeDelta = {260, 0};
+    r->sizeDelta = {150, 0};
   }
-  h.damageFader->damageLeft = Img(left, 0xFFFFFF, 0, "edgeGlowLeft");
+  h.damageFader->damageLeft = Img(left, 0xFFFFFF, 0);
   eng::Object* right = w.create("damageRight", fader);
   {
     auto* r = right->add<eng::UiRect>();
     r->anchorMin = {1, 0};
     r->anchorMax = {1, 1};
     r->pivot = {1, 0.5f};
-    r->sizeDelta = {260, 0};
+    r->sizeDelta = {150, 0};
   }
-  h.damageFader->damageRight = Img(right, 0xFFFFFF, 0, "edgeGlowRight");
+  h.damageFader->damageRight = Img(right, 0xFFFFFF, 0);
   eng::Object* danger = Rect(w, "dangerTxt", fader, {0, 700}, {900, 160});
   h.damageFader->dangerTxt = Txt(danger, "DANGER!", 110, 0xFF0000);
   danger->setActive(false);

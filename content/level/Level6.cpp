@@ -140,8 +140,9 @@ eng::Object* BuildLevel6(eng::World& w) {
   lr->explodeCar = boomFx;
 
   // The aim marker on its plane at x -7.9.
+  // Faint: the reticle is what the player watches; this is what the gun turns to.
   eng::Object* target = MeshNode(w, "target", root, Cached([] { return MarkerMesh(); }),
-                                 Unlit("aimMarker", 0xFF5A4A, 0.9f), {-7.9f, 1.87f, -0.1f}, {0, 0, 0});
+                                 Unlit("aimMarker", 0xFF5A4A, 0.35f), {-7.9f, 1.87f, -0.1f}, {0, 0, 0});
   lr->target = target;
 
   // The gun in the player's hands: pivot -> holder -> gun, with the thirteen models, the hands,

@@ -24,7 +24,7 @@ float DamageFader::EdgeAlpha(int deathCounter, int deathCounterMax) {
 }
 
 void DamageFader::SetEdges(float alpha) {
-  const eng::vec4 c = Util::GetColor("FFFFFF", alpha);
+  const eng::vec4 c = Util::GetColor(edgeTint, alpha);
   if (damageLeft) damageLeft->color = c;
   if (damageRight) damageRight->color = c;
 }

@@ -20,6 +20,9 @@ class DamageFader : public eng::ComponentT<DamageFader> {
 
   eng::Ref<eng::Image> damageLeft, damageRight;
   eng::Ref<eng::Text> dangerTxt;
+  // The edges' colour before their alpha: white over a red picture, or the red itself when the
+  // images are plain.
+  std::string edgeTint = "FFFFFF";
 
   // Edge alpha for a danger counter: 0 at full, 1 at half or below.
   static float EdgeAlpha(int deathCounter, int deathCounterMax);
@@ -33,6 +36,7 @@ class DamageFader : public eng::ComponentT<DamageFader> {
     d.field("damageLeft", damageLeft);
     d.field("damageRight", damageRight);
     d.field("dangerTxt", dangerTxt);
+    d.field("edgeTint", edgeTint);
   }
 
  private:

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
+#include "game/combat/HitFeedback.h"
 #include "game/core/gv.h"
 #include "platform/services/Services.h"
 
@@ -132,6 +133,14 @@ void Util::SetClock(ClockFn utcNow, ClockFn localNow) {
 void Util::ResetClock() {
   utcClock_ = nullptr;
   localClock_ = nullptr;
+}
+
+}  // namespace sr
+
+namespace sr {
+
+void Util::ScreenShake() {
+  if (gv::core && gv::core->camShake) gv::core->camShake->StartShake();
 }
 
 }  // namespace sr

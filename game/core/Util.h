@@ -56,6 +56,8 @@ class Util {
   static void Vibrate(HapticType _type);
 
   // Gives _obj the parent of _ref, then _ref's local scale, Euler angles and position.
+  // Shakes the main camera (through the core's camera shake).
+  static void ScreenShake();
   static void MirrorRef(eng::Object& _obj, const eng::Object& _ref);
 
   // The clock. Defaults to the system clock; tests install their own.

@@ -9,6 +9,9 @@
 #include "game/core/AudioSource.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
+#include "game/level/LevelRunner.h"
+
+#include <spdlog/spdlog.h>
 
 namespace sr {
 
@@ -75,6 +78,17 @@ void gv::PlaySFX(AudioSource& src, float pitch) {
   if (pitch == -1) pitch = eng::random().range(0.8f, 1.0f);
   src.pitch = pitch;
   src.Play();
+}
+
+void gv::SetZombieColor(int32_t id) {
+  if (id != -1) {
+    zombieColorID = id;
+    return;
+  }
+  const LevelRunner* runner = core ? core->levelRunner.get() : nullptr;
+  const int32_t n = runner ? static_cast<int32_t>(runner->zombieColors.size()) : 0;
+  zombieColorID = eng::random().range(0, n);
+  spdlog::info("ZOMBIE COLOR ID: {}", zombieColorID);
 }
 
 void gv::RestoreDefaults() {

@@ -85,6 +85,8 @@ class gv {
   // Plays a sound effect unless audio is off; pitch -1 means a random pitch in [0.8, 1].
   static void PlaySFX(AudioSource& src, float pitch = -1);
   static void SetLanguage(const std::string&) {}
+  // -1: a random colour index of the running level's zombie colours; else that index.
+  static void SetZombieColor(int32_t id = -1);
 
   // Back to the launch state (core included); for tests and a fresh boot in the same process.
   static void RestoreDefaults();
