@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/enemies/ChunkSticker.h"
 #include "game/screens/SalarySpam.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunnerHealth.h"
@@ -502,6 +503,8 @@ void Finish(World& w, Object* root, float bubbleY) {
   auto* body = root->add<eng::Rigidbody>();
   body->isKinematic = true;
   body->useGravity = false;
+  // Off until the person falls or dies; then the street carries the body away.
+  root->add<ChunkSticker>()->setEnabled(false);
   eng::Text* txt = nullptr;
   rm->speechBubble = Bubble(w, root, bubbleY, txt);
   rm->speechTxt = txt;

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/SaveAccess.h"
 #include "game/core/gv.h"
+#include "game/enemies/ChunkSticker.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunnerHealth.h"
 #include "game/survivors/RunningMan.h"
@@ -58,6 +59,8 @@ TEST_F(SurvivorContentTest, EveryKindMeetsTheContract) {
     EXPECT_FALSE(rm->speech.empty());
     EXPECT_TRUE(rm->speechBubble && rm->speechTxt);
     EXPECT_TRUE(rm->blood);
+    ASSERT_NE(o->get<ChunkSticker>(), nullptr);
+    EXPECT_FALSE(o->get<ChunkSticker>()->enabled()) << "off until a fall";
     auto* anim = o->get<eng::Animator>();
     ASSERT_NE(anim, nullptr);
     for (std::string_view s : kSurvivorStates) EXPECT_GE(anim->controller()->find(s), 0) << s;
@@ -96,6 +99,8 @@ TEST_F(SurvivorContentTest, EveryKindMeetsTheContract) {
     rm->SetRunning();
     Run(2);
     EXPECT_LE(Triangles(*o), 700u) << "drawn triangles of one figure";
+    rm->Fall();
+    EXPECT_TRUE(o->get<ChunkSticker>()->enabled());
     world.destroy(o);
   }
 }

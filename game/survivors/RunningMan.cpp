@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/SaveAccess.h"
 #include "game/core/gv.h"
+#include "game/enemies/ChunkSticker.h"
 #include "game/screens/Links.h"
 #include "game/screens/SalarySpam.h"
 #include "game/survivors/HeadDynamic.h"
@@ -61,11 +62,6 @@ void FitSlot(int32_t& slot, int limit) {
 }
 
 }  // namespace
-
-void EnableComponentNamed(eng::Object& o, const char* typeName) {
-  for (const auto& c : o.components())
-    if (c->alive() && std::string_view(c->typeName()) == typeName) c->setEnabled(true);
-}
 
 eng::Animator* RunningMan::anim() const { return object()->get<eng::Animator>(); }
 
@@ -239,12 +235,12 @@ void RunningMan::Die() {
   isDead = true;
   if (blood) blood->play();
   if (health) health->object()->setActive(false);
-  EnableComponentNamed(*object(), "ChunkSticker");
+  if (auto* sticker = object()->get<ChunkSticker>()) sticker->setEnabled(true);
 }
 
 void RunningMan::Fall() {
   Play("Fall");
-  EnableComponentNamed(*object(), "ChunkSticker");
+  if (auto* sticker = object()->get<ChunkSticker>()) sticker->setEnabled(true);
 }
 
 void RunningMan::Sit() { Play("Sit"); }

@@ -110,7 +110,4 @@ class RunningMan : public eng::ComponentT<RunningMan> {
   eng::MaterialPtr PaletteColor(int i) const;
 };
 
-// Enables the component of that type name on o (the street sticker joins later).
-void EnableComponentNamed(eng::Object& o, const char* typeName);
-
 }  // namespace sr
