@@ -83,6 +83,7 @@ LevelHud BuildLevelHud(eng::World& w, eng::Object* hud) {
     r->anchorMax = {0, 1};
     r->pivot = {0, 0.5f};
     r->sizeDelta = {150, 0};
+    r->setAnchoredPosition({0, 0});  // flush with its edge
   }
   h.damageFader->damageLeft = Img(left, 0xFFFFFF, 0);
   eng::Object* right = w.create("damageRight", fader);
@@ -92,6 +93,7 @@ LevelHud BuildLevelHud(eng::World& w, eng::Object* hud) {
     r->anchorMax = {1, 1};
     r->pivot = {1, 0.5f};
     r->sizeDelta = {150, 0};
+    r->setAnchoredPosition({0, 0});  // flush with its edge
   }
   h.damageFader->damageRight = Img(right, 0xFFFFFF, 0);
   eng::Object* danger = Rect(w, "dangerTxt", fader, {0, 700}, {900, 160});
