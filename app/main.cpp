@@ -204,6 +204,10 @@ int runGame(int argc, char** argv) {
     spdlog::warn("the windowed front end is not built in; running headless instead");
     opts.headless = true;
 #endif
+    if (opts.headless && !screenshot.empty()) {
+      spdlog::critical("--screenshot needs a window, and none can be opened here");
+      return 1;
+    }
   }
 
   eng::World world;

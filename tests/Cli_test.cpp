@@ -325,7 +325,18 @@ TEST_F(CliTest, SaveToolsRoundTripThroughTheExecutable) {
   }
 }
 
+TEST_F(CliTest, ScreenshotWithoutAWindowIsAnError) {
+  // No DISPLAY in the child's environment: nothing can be drawn, so nothing may pass as done.
+  Run r = run(withData({"--screenshot", (dir / "shot.png").string(), "--frames", "5"}));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_THAT(r.err, HasSubstr("--screenshot needs a window"));
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+}
+
 TEST_F(CliTest, WindowedScreenshotRunWritesAPngAndExits) {
+#ifndef SR_HAVE_SDL
+  GTEST_SKIP() << "built without the windowed front end";
+#endif
   const char* display = std::getenv("DISPLAY");
   if (!display) GTEST_SKIP() << "no display (test.sh runs the suite under xvfb-run)";
   env["DISPLAY"] = display;
