@@ -342,6 +342,9 @@ TEST_F(CliTest, WindowedScreenshotRunWritesAPngAndExits) {
   env["DISPLAY"] = display;
   if (const char* xa = std::getenv("XAUTHORITY")) env["XAUTHORITY"] = xa;
   env["SDL_AUDIODRIVER"] = "dummy";
+  // Sanitizer builds: the child keeps the suppressions for the system libraries it loads.
+  for (const char* v : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* x = std::getenv(v)) env[v] = x;
   const fs::path png = dir / "shot.png";
   Run r = run(withData({"--screenshot", png.string(), "--frames", "5", "--seed", "1"}));
   ASSERT_EQ(r.code, 0) << r.err;
