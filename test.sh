@@ -14,13 +14,12 @@ if [[ "${1:-}" == "--asan" ]]; then
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
-if [[ ! -f $dir/build.ninja ]]; then
-  cmake -S . -B "$dir" -G Ninja "${cfg[@]}"
-fi
+# Configure every time (quick when nothing changed): run.sh may have made build/ without tests.
+cmake -S . -B "$dir" -G Ninja "${cfg[@]}" -DSR_BUILD_TESTS=ON >/dev/null
 cmake --build "$dir"
 jobs=$(nproc)
 # The GL smoke tests need a display; give them a virtual one when there is none.
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1080x1920x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  exec xvfb-run -a -s "-screen 0 1080x1920x24" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 fi
-exec ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+exec ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
