@@ -15,7 +15,7 @@
 #include "game/Game.h"
 #include "game/combat/Gun.h"
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieTypes.h"
@@ -38,9 +38,9 @@ std::string DataDir() {
 // Boots a world into a level with this tuning (the cache hands it over as a retry would).
 std::unique_ptr<eng::World> Boot(const sr::LevelDetail& d, int level, uint64_t seed) {
   sr::resetRunState();
-  sr::saveRecord() = sr::SaveData{};
-  sr::saveRecord().hiddenLevelID = level;
-  sr::saveRecord().bombTutorial = 1;
+  sr::pd::saveData() = sr::SaveData{};
+  sr::pd::saveData().hiddenLevelID = level;
+  sr::pd::saveData().bombTutorial = 1;
   eng::random().reseed(seed);
   auto w = std::make_unique<eng::World>();
   sr::LaunchOptions o;

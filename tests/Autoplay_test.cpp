@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/Game.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/level/AutoPlayer.h"
 
 namespace sr::test {
@@ -13,7 +13,7 @@ namespace {
 
 eng::Json Play(uint64_t seed, int levels, const std::string& dataDir) {
   resetRunState();
-  saveRecord() = SaveData{};
+  pd::saveData() = SaveData{};
   eng::random().reseed(seed);
   eng::World world;
   LaunchOptions opts;

@@ -10,7 +10,7 @@ namespace {
 class Combat : public LevelFixture {
  protected:
   void WithGun(int id) {
-    saveRecord().currentGun = id;
+    pd::saveData().currentGun = id;
     Rebuild(false);
   }
   BulletMeter& Meter() { return *core_->mainUI->bullets; }
@@ -212,7 +212,7 @@ namespace {
 class Touch : public LevelFixture {};
 
 TEST_F(Touch, TheReticleMovesTwiceTheFingerAndStaysInItsBox) {
-  saveRecord().autoAim = 0;  // the reticle rests where the player leaves it
+  pd::saveData().autoAim = 0;  // the reticle rests where the player leaves it
   StartWith(Detail(0, 5));
   eng::UiInput& ui = world_.system<eng::UiInput>();
   TouchDragger& td = *core_->touchDragger;

@@ -82,11 +82,11 @@ TEST_F(LevelSetup, ElitesAreTheLastZombiesAndStrongerAndPayMore) {
   EXPECT_LE(std::abs(elite.object()->localPosition().z), 1.5f);
   EXPECT_NEAR(elite.rig->localScale().x, 1.2f * zs[0]->rig->localScale().x, 1e-4);
 
-  const int64_t before = saveRecord().gold;
+  const int64_t before = pd::saveData().gold;
   Kill(*zs[0]);
-  EXPECT_EQ(saveRecord().gold, before + 1);
+  EXPECT_EQ(pd::saveData().gold, before + 1);
   Kill(elite);
-  EXPECT_EQ(saveRecord().gold, before + 26);
+  EXPECT_EQ(pd::saveData().gold, before + 26);
   EXPECT_FALSE(elite.IsElite());  // the icon goes with the kill
 }
 
@@ -118,7 +118,7 @@ TEST_F(LevelSetup, WithoutASurvivorTheDangerCounterRecoversAndDrains) {
 
 TEST_F(LevelSetup, HoldingFireShootsAtTheGunsRate) {
   StartWith(Detail(0, 3));
-  saveRecord().currentGun = 0;  // pistol, fire rate -4: a shot every 11 steps
+  pd::saveData().currentGun = 0;  // pistol, fire rate -4: a shot every 11 steps
   Rebuild(false);
   LevelRunner& lr = Runner();
   const int start = gv::bulletCount;

@@ -23,7 +23,7 @@ TEST_F(Targets, ABlobSplitsIntoTwoThenFourAndReportsSevenDeaths) {
   EXPECT_EQ(blob.health, 5);
   EXPECT_EQ(blob.splitCount, 2);
   EXPECT_FLOAT_EQ(Bar().maxBar, 7);
-  const int64_t gold = saveRecord().gold;
+  const int64_t gold = pd::saveData().gold;
   const float scale = blob.geom->localScale().x;
 
   Kill(blob);  // the blob is gone at once, two halves in its place
@@ -36,7 +36,7 @@ TEST_F(Targets, ABlobSplitsIntoTwoThenFourAndReportsSevenDeaths) {
     EXPECT_EQ(h->splitCount, 1);
     EXPECT_NEAR(h->geom->localScale().x, 0.5f * scale, 1e-5);
   }
-  EXPECT_EQ(saveRecord().gold, gold);  // a split pays nothing
+  EXPECT_EQ(pd::saveData().gold, gold);  // a split pays nothing
   for (Zombie* h : halves) Kill(*h);
   Frames(1);
   std::vector<Zombie*> quarters = Living();
@@ -46,7 +46,7 @@ TEST_F(Targets, ABlobSplitsIntoTwoThenFourAndReportsSevenDeaths) {
     EXPECT_EQ(q->splitCount, 0);
   }
   for (Zombie* q : quarters) Kill(*q);
-  EXPECT_EQ(saveRecord().gold, gold + 4);  // only the quarters pay
+  EXPECT_EQ(pd::saveData().gold, gold + 4);  // only the quarters pay
   EXPECT_FLOAT_EQ(Bar().current, 7);       // every death reported once
   EXPECT_EQ(lr.aliveZombies, 0);
   EXPECT_EQ(lr.rescueState, 1);
@@ -68,13 +68,13 @@ TEST_F(Targets, TheGrenadeKillsWithin29OfTheVehicle) {
   LevelRunner& lr = Runner();
   const float xs[4] = {-28.9f, -29.0f, -10.0f, -60.0f};
   for (int i = 0; i < 4; ++i) Place(*lr.zombies[static_cast<size_t>(i)], xs[i]);
-  const int64_t gold = saveRecord().gold;
+  const int64_t gold = pd::saveData().gold;
   EXPECT_EQ(lr.GrenadeExploded(), 2);
   EXPECT_FALSE(lr.zombies[0]);
   EXPECT_TRUE(lr.zombies[1]);
   EXPECT_FALSE(lr.zombies[2]);
   EXPECT_TRUE(lr.zombies[3]);
-  EXPECT_EQ(saveRecord().gold, gold + 2);
+  EXPECT_EQ(pd::saveData().gold, gold + 2);
   EXPECT_FLOAT_EQ(Bar().current, 2);  // one bar step per zombie
 }
 

@@ -12,7 +12,7 @@
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieTypes.h"
 #include "game/level/LevelDetails.h"
@@ -26,7 +26,7 @@ class LevelFixture : public SceneFixture {
  protected:
   // Boots into the level of hiddenLevelID `level` (the start sequence begins it).
   void StartAt(int level) {
-    SaveData d = saveRecord();
+    SaveData d = pd::saveData();
     d.hiddenLevelID = level;
     // The grenade tutorial has been seen, unless a test wants it: it slows the game to 0.2.
     if (tutorialSeen) d.bombTutorial = 1;

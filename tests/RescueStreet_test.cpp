@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/Game.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/level/AutoPlayer.h"
 #include "game/screens/Links.h"
 
@@ -24,7 +24,7 @@ struct Street {
 Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   resetRunState();
   resetLinks();
-  saveRecord() = SaveData{};
+  pd::saveData() = SaveData{};
   eng::random().reseed(seed);
   eng::World world;
   LaunchOptions opts;
@@ -34,7 +34,7 @@ Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   EXPECT_TRUE(bootGame(world, opts));
   AutoplayOptions ao;
   ao.levels = 10;  // more than a street has: the bot stops at the street's end
-  Street s{RunAutoplayHeadless(world, ao).ToJson(), saveRecord()};
+  Street s{RunAutoplayHeadless(world, ao).ToJson(), pd::saveData()};
   world.clear();
   resetLinks();
   return s;

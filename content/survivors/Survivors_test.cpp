@@ -7,7 +7,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/enemies/ChunkSticker.h"
 #include "game/survivors/HeadDynamic.h"
@@ -21,14 +21,14 @@ class SurvivorContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterSurvivorContent();
-    saved_ = saveRecord();
-    saveRecord() = SaveData{};
+    saved_ = pd::saveData();
+    pd::saveData() = SaveData{};
     gv::RestoreDefaults();
   }
   void TearDown() override {
     world.clear();
     gv::RestoreDefaults();
-    saveRecord() = saved_;
+    pd::saveData() = saved_;
   }
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) world.frame(1.0f / 60.0f);

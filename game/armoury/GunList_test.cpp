@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 
 namespace sr {
@@ -103,9 +103,9 @@ TEST(GunList, ShotWaitMatchesTheStepCountdown) {
 }
 
 TEST(GunList, GunInUseFollowsTheLentGunFirst) {
-  const SaveData saved = saveRecord();
+  const SaveData saved = pd::saveData();
   const int32_t savedOffer = gv::tempOfferGunID;
-  saveRecord().currentGun = 4;
+  pd::saveData().currentGun = 4;
   gv::tempOfferGunID = -1;
   EXPECT_EQ(GunList::GunInUse()._name, "Assault");
   gv::tempOfferGunID = GunList::kLaserID;
@@ -113,7 +113,7 @@ TEST(GunList, GunInUseFollowsTheLentGunFirst) {
   gv::tempOfferGunID = 0;  // lending the pistol is still a loan
   EXPECT_EQ(GunList::GunInUse()._name, "Pistol");
   gv::tempOfferGunID = savedOffer;
-  saveRecord() = saved;
+  pd::saveData() = saved;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/combat/Gun.h"
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/level/LevelRunner.h"
 #include "game/survivors/RunningMan.h"
@@ -53,7 +53,7 @@ void Vehicle::Begin() {
 
 void Vehicle::RefreshVehicle() {
   if (currentVehicle) world().destroy(currentVehicle->object());
-  currentVehicle = BuildVehicleModel(*object(), saveRecord().currentVehicle);
+  currentVehicle = BuildVehicleModel(*object(), pd::saveData().currentVehicle);
 }
 
 void Vehicle::StartMoving() {

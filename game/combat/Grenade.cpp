@@ -11,7 +11,7 @@
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
 #include "game/core/DelayDestroyer.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/enemies/Debris.h"
@@ -201,7 +201,7 @@ void Grenade::EndTutorial() {
 }
 
 void Grenade::Throw() {
-  SaveData& save = saveRecord();
+  SaveData& save = pd::saveData();
   if (save.firstGrenade == 0) {
     save.firstGrenade = 1;
     GA::LogCustom("UsedBombFirstTime");

@@ -13,7 +13,7 @@
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/level/LevelRunner.h"
@@ -360,7 +360,7 @@ void BulletMeter::MakeBullets(int _amt, bool _isLaser) {
   }
   if (!bulletRef) return;
   eng::Object* tpl = bulletRef.get();
-  const int currentGun = std::clamp(saveRecord().currentGun, 0, static_cast<int>(GunList::guns.size()) - 1);
+  const int currentGun = std::clamp(pd::saveData().currentGun, 0, static_cast<int>(GunList::guns.size()) - 1);
   const int style = GunList::guns[static_cast<size_t>(currentGun)].ammoImage;
   float step = _amt <= 12 ? 0.034f : 0.017f;
   if (style == 1) step *= 0.5f;

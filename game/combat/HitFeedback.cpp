@@ -8,7 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/level/LevelRunner.h"
@@ -118,7 +118,7 @@ void CamShakeSimple::StopShaking() {
 // --- AutoAimToggle ---
 
 void AutoAimToggle::ToggleAim() {
-  SaveData& s = saveRecord();
+  SaveData& s = pd::saveData();
   s.autoAim = s.autoAim == 1 ? 0 : 1;
   SetToggle(0.2f);
 }
@@ -128,7 +128,7 @@ void AutoAimToggle::SetToggle(float _spd) {
   eng::Tweens& tw = eng::tweens(world());
   tw.cancel(*toggleDot->object());
   tw.cancel(*toggleFill->object());
-  const bool on = saveRecord().autoAim == 1;
+  const bool on = pd::saveData().autoAim == 1;
   eng::Ref<eng::Image> fill = toggleFill, dot = toggleDot;
   tw.value(*toggleFill->object(), on ? 0.0f : 1.0f, on ? 1.0f : 0.0f, _spd,
            [fill](float v) {

@@ -12,7 +12,7 @@
 #include "game/combat/Gun.h"
 #include "game/combat/HitFeedback.h"
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/enemies/Zombie.h"
@@ -146,7 +146,7 @@ eng::vec3 TouchDragger::RayCheck() {
     if (BoxHitter* box = hitObject->get<BoxHitter>()) {
       box->TriggerHit(point);
       const auto& entry = GunList::guns[static_cast<size_t>(
-          std::clamp(saveRecord().currentGun, 0, static_cast<int>(GunList::guns.size()) - 1))];
+          std::clamp(pd::saveData().currentGun, 0, static_cast<int>(GunList::guns.size()) - 1))];
       const int shown = entry.power * 10 * (box->isHead ? 2 : 1);
       FireTextSpam(std::to_string(shown), box->isHead);
     }
@@ -194,7 +194,7 @@ void TouchDragger::fixedUpdate(float step) {
   if (!lr) return;
   if (aimingHead) aimingHead->CheckDestroy();
   if (!lr->isFiring && !aimingHead) CheckAim(false);
-  if (saveRecord().autoAim == 1) FocusHead(step);
+  if (pd::saveData().autoAim == 1) FocusHead(step);
   AmbientRayCheck();
   UpdatePositionNow();
 }

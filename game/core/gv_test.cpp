@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 
 namespace sr {
 namespace {
@@ -18,15 +18,15 @@ using namespace std::chrono_literals;
 class GvTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedRecord_ = saveRecord();
-    saveRecord() = SaveData{};
+    savedRecord_ = pd::saveData();
+    pd::saveData() = SaveData{};
     gv::RestoreDefaults();
     Util::SetClock([this] { return utc_; }, [this] { return utc_ + 2h; });
   }
   void TearDown() override {
     Util::ResetClock();
     gv::RestoreDefaults();
-    saveRecord() = savedRecord_;
+    pd::saveData() = savedRecord_;
   }
   DateTime utc_ = DateTime{} + 1'700'000'000s;
 
@@ -46,9 +46,9 @@ TEST_F(GvTest, EconomyFormulas) {
       {250, 99, 1000, 500, 2600, 102, 1090, 10050, 10100},
   };
   for (const Case& c : cases) {
-    saveRecord().upgrade0 = c.upgrade0;
-    saveRecord().upgrade1 = c.upgrade1;
-    saveRecord().upgrade2 = c.upgrade2;
+    pd::saveData().upgrade0 = c.upgrade0;
+    pd::saveData().upgrade1 = c.upgrade1;
+    pd::saveData().upgrade2 = c.upgrade2;
     SCOPED_TRACE(testing::Message() << c.upgrade0 << "/" << c.upgrade1 << "/" << c.upgrade2);
     EXPECT_EQ(gv::GetSpeedValue(), c.speedValue);
     EXPECT_EQ(gv::GetSpeedCost(), c.speedCost);
@@ -64,13 +64,13 @@ TEST_F(GvTest, EconomyFormulas) {
 
 TEST_F(GvTest, BossStreetsAreTwoAndSixOnly) {
   for (int32_t street = -1; street <= 30; ++street) {
-    saveRecord().currentStreet = street;
+    pd::saveData().currentStreet = street;
     EXPECT_EQ(gv::GetIsBossLevel(), (street == 2 || street == 6) ? 1 : 0) << street;
   }
 }
 
 TEST_F(GvTest, GunIdPrefersTheLentGun) {
-  saveRecord().currentGun = 3;
+  pd::saveData().currentGun = 3;
   EXPECT_EQ(gv::GetGunID(), 3);
   gv::tempOfferGunID = 9;
   EXPECT_EQ(gv::GetGunID(), 9);

@@ -13,7 +13,7 @@
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/enemies/ChunkSticker.h"
@@ -112,7 +112,7 @@ void Zombie::fixedUpdate(float) {
 
 void Zombie::MoveForward(LevelRunner& lr) {
   if (caughtPlayer || shouldKilled || waveMode || isStationary) return;
-  SaveData& save = saveRecord();
+  SaveData& save = pd::saveData();
   float speed = 0.08f;
   if (myType->isBomb)
     speed = 0.12f;
@@ -150,7 +150,7 @@ void Zombie::MoveForward(LevelRunner& lr) {
 
 void Zombie::TriggerKill() {
   LevelRunner* lr = Runner();
-  if (!lr || lr->caughtPlayer || saveRecord().hiddenLevelID < 2) return;
+  if (!lr || lr->caughtPlayer || pd::saveData().hiddenLevelID < 2) return;
   if (!lr->runningMan) {
     lr->ExplodeCar();
     return;
@@ -217,7 +217,7 @@ void Zombie::ExplodeMe() {
     w.destroy(object());
     return;
   }
-  SaveData& save = saveRecord();
+  SaveData& save = pd::saveData();
   if (explode) explode->object()->setParent(object()->parent(), true);
   save.gold += IsElite() ? 25 : 1;
   if (gv::core) gv::core->UpdateCoins();

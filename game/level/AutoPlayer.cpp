@@ -15,7 +15,6 @@
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
-#include "game/core/SaveAccess.h"
 #include "game/core/MainUI.h"
 #include "game/core/gv.h"
 #include "game/enemies/Zombie.h"
@@ -212,9 +211,9 @@ void AutoPlayer::EndLevel(LevelRunner& lr, bool won) {
   int kills = 0;
   if (gv::core->mainUI && gv::core->mainUI->levelBar) kills = static_cast<int>(gv::core->mainUI->levelBar->current);
   sum_.kills += kills;
-  const int64_t gold = saveRecord().gold;
+  const int64_t gold = pd::saveData().gold;
   spdlog::info("autoplay: level {} {} (hiddenLevelID {}): kills {}, gold +{}, {:.1f} s", sum_.levelsPlayed,
-               won ? "won" : "lost", saveRecord().hiddenLevelID, kills, gold - levelGoldStart_,
+               won ? "won" : "lost", pd::saveData().hiddenLevelID, kills, gold - levelGoldStart_,
                world_.time() - levelStart_);
   (void)lr;
   lastProgressFrame_ = world_.frameCount();
@@ -235,7 +234,7 @@ bool AutoPlayer::Think() {
     level_ = lr;
     levelOver_ = false;
     levelStart_ = world_.time();
-    levelGoldStart_ = saveRecord().gold;
+    levelGoldStart_ = pd::saveData().gold;
     down_ = false;
     lastProgressFrame_ = world_.frameCount();
   }
@@ -284,7 +283,7 @@ void AutoPlayer::Observe() {
 
 AutoplaySummary AutoPlayer::Summary() const {
   AutoplaySummary s = sum_;
-  s.gold = saveRecord().gold;
+  s.gold = pd::saveData().gold;
   s.wallSeconds = WallNow() - wallStart_;
   s.hash = GameStateHash(world_);
   return s;
@@ -296,7 +295,7 @@ std::string GameStateHash(eng::World& world) {
   j["frame"] = world.frameCount();
   j["time"] = world.time();
   j["physicsSteps"] = world.physicsSteps();
-  const SaveData& s = saveRecord();
+  const SaveData& s = pd::saveData();
   j["gold"] = s.gold;
   j["hiddenLevelID"] = s.hiddenLevelID;
   j["extrasLoc"] = s.extrasLoc;

@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/level/AutoPlayer.h"
 #include "game/screens/Home.h"
@@ -41,7 +41,7 @@ bool AutoPlayer::Rescue() {
   if (GrabMeter* m = core->mainUI ? core->mainUI->grabMeter.get() : nullptr;
       Shown(m) && m->grabBtn && m->grabBtn->activeInHierarchy() && m->arrows) {
     // A third of the grabs miss, chosen from the progress so that a replay misses the same ones.
-    const bool miss = (saveRecord().hiddenLevelID + grabs_) % 3 == 1;
+    const bool miss = (pd::saveData().hiddenLevelID + grabs_) % 3 == 1;
     const float x = m->arrows->localPosition().x;
     const bool now = miss ? std::abs(x) > 0.15f : std::abs(x) < 0.035f;
     if (now && Button("down", "grabMeter")) {
@@ -56,7 +56,7 @@ bool AutoPlayer::Rescue() {
 
   // The second chance: taken, then declined, in turn. The decline shows after 2 s.
   if (RetryReward* rr = core->retryReward.get(); Shown(rr)) {
-    const bool take = (saveRecord().hiddenLevelID / 2 + secondChances_) % 2 == 0;
+    const bool take = (pd::saveData().hiddenLevelID / 2 + secondChances_) % 2 == 0;
     if (Button("click", take ? "retryRewardYes" : "retryRewardNoThanks")) {
       spdlog::info("autoplay: second chance {}", take ? "taken" : "declined");
       ++secondChances_;
@@ -68,7 +68,7 @@ bool AutoPlayer::Rescue() {
 
   // The choice of the next survivor: free and rewarded in turn.
   if (Home* h = core->home.get(); Shown(h) && h->bottomContent && h->bottomContent->activeInHierarchy()) {
-    const char* cmd = (saveRecord().hiddenLevelID / 2 + picks_) % 2 == 0 ? "homeChoice0" : "homeChoice1";
+    const char* cmd = (pd::saveData().hiddenLevelID / 2 + picks_) % 2 == 0 ? "homeChoice0" : "homeChoice1";
     if (Button("click", cmd)) {
       spdlog::info("autoplay: picked \"{}\"", cmd);
       ++picks_;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/Random.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/enemies/ZombieTypes.h"
 
 namespace sr {
@@ -69,7 +69,7 @@ std::shared_ptr<LevelDetail> LevelDetails::GetLevelDetails() {
   if (savedLevel == 1 && cachedDetail) return cachedDetail;
 
   auto detail = std::make_shared<LevelDetail>();
-  const int32_t n = saveRecord().hiddenLevelID;
+  const int32_t n = pd::saveData().hiddenLevelID;
   if (n >= 0 && n < kFixedLevels) {
     FillFixed(*detail, kFixed[static_cast<std::size_t>(n)]);
   } else if (n >= kFixedLevels) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Random.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/enemies/ZombieTypes.h"
 
 namespace sr {
@@ -16,21 +16,21 @@ namespace {
 class LevelDetailsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedRecord_ = saveRecord();
+    savedRecord_ = pd::saveData();
     savedRandom_ = eng::random().state();
-    saveRecord() = SaveData{};
+    pd::saveData() = SaveData{};
     eng::random().reseed(1234);
     LevelDetails::savedLevel = 0;
     LevelDetails::cachedDetail.reset();
   }
   void TearDown() override {
-    saveRecord() = savedRecord_;
+    pd::saveData() = savedRecord_;
     eng::random().setState(savedRandom_);
     LevelDetails::savedLevel = 0;
     LevelDetails::cachedDetail.reset();
   }
   static std::shared_ptr<LevelDetail> Fresh(int32_t level) {
-    saveRecord().hiddenLevelID = level;
+    pd::saveData().hiddenLevelID = level;
     LevelDetails::savedLevel = 0;  // what Home.Open does
     return LevelDetails::GetLevelDetails();
   }
@@ -170,7 +170,7 @@ TEST_F(LevelDetailsTest, SameSeedReplaysTheSameRun) {
 }
 
 TEST_F(LevelDetailsTest, CachedUntilHomeOpens) {
-  saveRecord().hiddenLevelID = 30;
+  pd::saveData().hiddenLevelID = 30;
   const auto first = LevelDetails::GetLevelDetails();
   const LevelDetail drawn = *first;
 
@@ -179,7 +179,7 @@ TEST_F(LevelDetailsTest, CachedUntilHomeOpens) {
   first->sendMore = 0;
   first->sendBomber = 1;
   first->_zomb = &ZombieTypes::zombies[3];
-  saveRecord().hiddenLevelID = 2;
+  pd::saveData().hiddenLevelID = 2;
   const auto again = LevelDetails::GetLevelDetails();
   EXPECT_EQ(again.get(), first.get());
   EXPECT_EQ(again->sendBomber, 1);
@@ -190,7 +190,7 @@ TEST_F(LevelDetailsTest, CachedUntilHomeOpens) {
 
   // After Home.Open a new record is made, even on the same level; the old one stays valid for
   // whoever still holds it.
-  saveRecord().hiddenLevelID = 2;
+  pd::saveData().hiddenLevelID = 2;
   LevelDetails::savedLevel = 0;
   const auto fresh = LevelDetails::GetLevelDetails();
   EXPECT_NE(fresh.get(), first.get());

@@ -5,7 +5,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/Core.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/level/LevelRunner.h"
 
@@ -14,7 +14,7 @@ namespace sr {
 void LevelManager::InitLevel(bool _isBoss) {
   spdlog::info("== INIT LEVEL");
   ClearLevel();
-  eng::Object* o = world().instantiate("Level" + std::to_string(saveRecord().currentLevel));
+  eng::Object* o = world().instantiate("Level" + std::to_string(pd::saveData().currentLevel));
   if (!o) return;
   currentLevel = o->get<Level>();
   isFinalLevel = false;
@@ -32,7 +32,7 @@ void LevelManager::ClearLevel() {
 }
 
 void LevelManager::ButtonDown() {
-  if (!currentLevel || saveRecord().currentLevel != 6) return;
+  if (!currentLevel || pd::saveData().currentLevel != 6) return;
   if (gv::core && gv::core->levelRunner) gv::core->levelRunner->WasTapped();
 }
 

@@ -19,7 +19,7 @@
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
@@ -79,13 +79,13 @@ class LanePattern {
 }  // namespace
 
 int LevelRunner::ExtraKind() const {
-  return lvlDetails->extra == -1 ? saveRecord().extrasLoc : lvlDetails->extra;
+  return lvlDetails->extra == -1 ? pd::saveData().extrasLoc : lvlDetails->extra;
 }
 
 void LevelRunner::InitMe(bool _isBoss) {
   eng::World& w = world();
   Core& core = *gv::core;
-  SaveData& save = saveRecord();
+  SaveData& save = pd::saveData();
   SimpleLevelBar* bar = core.mainUI ? core.mainUI->levelBar.get() : nullptr;
 
   if (bar) bar->object()->setActive(true);
@@ -198,7 +198,7 @@ void LevelRunner::ClearLevel() {
 
 void LevelRunner::BuildZombies(bool _isFake, bool _isBoss, bool) {
   eng::World& w = world();
-  const SaveData& save = saveRecord();
+  const SaveData& save = pd::saveData();
   if (_isBoss) lvlDetails->_zomb = &ZombieTypes::zombies[0];
   const ZombieType& kind = Kind();
   aliveZombies = lvlDetails->sendCount;

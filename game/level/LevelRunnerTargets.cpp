@@ -11,7 +11,7 @@
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/enemies/Zombie.h"
@@ -37,7 +37,7 @@ void LevelRunner::TargetDestroyed() {
     zombieCar->ZombieKilled();
     return;
   }
-  if (!isBoss && saveRecord().hiddenLevelID > 0 && grenadeExplode) grenadeExplode->FillBomb();
+  if (!isBoss && pd::saveData().hiddenLevelID > 0 && grenadeExplode) grenadeExplode->FillBomb();
   if (aliveZombies > 0 || isBoss || !SendExtras()) return;
 
   // The street is cleared.
@@ -96,7 +96,7 @@ void LevelRunner::SplitZombie(Zombie& _zomb) {
 
 int LevelRunner::GrenadeExploded() {
   eng::World& w = world();
-  SaveData& save = saveRecord();
+  SaveData& save = pd::saveData();
   int count = 0;
   // Killing one may add to the list (a split) or end the level; walk a snapshot of its length.
   const size_t n = zombies.size();
@@ -115,7 +115,7 @@ int LevelRunner::GrenadeExploded() {
 
 int LevelRunner::GrenadeExplodedZomb(Zombie& _trans) {
   eng::World& w = world();
-  SaveData& save = saveRecord();
+  SaveData& save = pd::saveData();
   const float c = _trans.object()->localPosition().x;
   spdlog::info("ZOMBIES COUNT: {}", zombies.size());
   int count = 0;

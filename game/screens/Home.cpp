@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/level/LevelDetails.h"
 #include "game/screens/Links.h"
@@ -94,7 +94,7 @@ void Home::Open() {
   setShown(speechBubLeft, false);
   setShown(speechBubRight, false);
   call(l.startReview);
-  SaveData& s = saveRecord();
+  SaveData& s = pd::saveData();
   // The rating question and the survey wait for their popups: without one the choice goes on,
   // and the question is still unasked.
   if (s.didAskRate == 0 && s.hiddenLevelID == 3 && l.showRatePopup) {
@@ -133,7 +133,7 @@ bool Home::CheckEndLevel() {
 }
 
 void Home::SetupChoices() {
-  SaveData& s = saveRecord();
+  SaveData& s = pd::saveData();
   if (!choices.empty()) {
     if (s.rescueLoc < 0 || s.rescueLoc >= static_cast<int32_t>(choices.size())) s.rescueLoc = 0;
     const int32_t r = choice0Btn ? choice0Btn->SetChoice(choices[static_cast<size_t>(s.rescueLoc)]) : 0;
@@ -166,7 +166,7 @@ void Home::ContinueChoice() {
   call(l.makeChoiceRunners, choice0Btn ? choice0Btn->choicePath : std::string(),
        choice1Btn ? choice1Btn->choicePath : std::string());
   invoke("BeginChoices", 1.5f);
-  call(l.logDesign, "Rewarded:savePersonReward:Suggested:" + std::to_string(saveRecord().hiddenLevelID));
+  call(l.logDesign, "Rewarded:savePersonReward:Suggested:" + std::to_string(pd::saveData().hiddenLevelID));
   call(l.logRewarded, std::string("RewardedSuggested"), std::string("savePersonReward"));
 }
 

@@ -61,11 +61,11 @@ TEST_F(HomeTest, CandidatesRotateOnBothCards) {
     EXPECT_EQ(home->choice0Btn->choicePath, left[i % left.size()]) << i;
     EXPECT_EQ(home->choice1Btn->choicePath, right[i]) << i;
   }
-  EXPECT_EQ(saveRecord().rescueLoc, 1);
-  EXPECT_EQ(saveRecord().rescueRewardLoc, 2);
+  EXPECT_EQ(pd::saveData().rescueLoc, 1);
+  EXPECT_EQ(pd::saveData().rescueRewardLoc, 2);
   // Indices from a damaged save start the lists again.
-  saveRecord().rescueLoc = 7;
-  saveRecord().rescueRewardLoc = -3;
+  pd::saveData().rescueLoc = 7;
+  pd::saveData().rescueRewardLoc = -3;
   home->SetupChoices();
   EXPECT_EQ(home->choice0Btn->choicePath, "RunningMan");
   EXPECT_EQ(home->choice1Btn->choicePath, "RunningGirl");
@@ -139,7 +139,7 @@ TEST_F(HomeTest, PickingLeftOrRightSetsTheSurvivorTheMoneyAndTheJoke) {
 }
 
 TEST_F(HomeTest, RatingQuestionAtLevelThreeOnlyThenTheChoice) {
-  saveRecord().hiddenLevelID = 3;
+  pd::saveData().hiddenLevelID = 3;
   home->Open();
   EXPECT_EQ(ratePopups, 1);
   EXPECT_TRUE(runners.empty());
@@ -151,11 +151,11 @@ TEST_F(HomeTest, RatingQuestionAtLevelThreeOnlyThenTheChoice) {
   EXPECT_FALSE(runners.empty());
   // Without a rating popup in the scene the choice goes on and the question stays unasked.
   links().showRatePopup = nullptr;
-  saveRecord().didAskRate = 0;
+  pd::saveData().didAskRate = 0;
   runners.clear();
   home->Open();
   EXPECT_FALSE(runners.empty());
-  EXPECT_EQ(saveRecord().didAskRate, 0);
+  EXPECT_EQ(pd::saveData().didAskRate, 0);
 }
 
 TEST_F(HomeTest, StreetEndEventsInsteadOfCandidates) {

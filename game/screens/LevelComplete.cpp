@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTween.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
@@ -42,7 +42,7 @@ void LevelComplete::Open() {
   // A second call in the same win books nothing twice.
   if (object()->activeSelf()) return;
   Links& l = links();
-  SaveData& s = saveRecord();
+  SaveData& s = pd::saveData();
   auto& tw = eng::tweens(world());
 
   call(l.damageFaderClose);

@@ -47,7 +47,7 @@ class LevelCompleteTest : public testing::ScreenTest {
 };
 
 TEST_F(LevelCompleteTest, BookingOfAWinWithARescue) {
-  SaveData& s = saveRecord();
+  SaveData& s = pd::saveData();
   s.gold = 2'147'483'000;
   home->savedMoneyAmount = 275;
   RunningMan* baby = Person("seated", 5, 3);
@@ -94,7 +94,7 @@ TEST_F(LevelCompleteTest, OpenTwiceBooksOnce) {
   seated = Person("seated");
   lc->Open();
   lc->Open();
-  const SaveData& s = saveRecord();
+  const SaveData& s = pd::saveData();
   EXPECT_EQ(s.hiddenLevelID, 1);
   EXPECT_EQ(s.savedCount, 1);
   EXPECT_EQ(s.gold, 100);
@@ -112,7 +112,7 @@ TEST_F(LevelCompleteTest, StreetEndRotatesGunShopSafeHouseStorage) {
   const Street streets[] = {{0, "gun"}, {1, "safe"}, {2, "boss"}, {3, "storage"}, {4, "gun"}, {5, "safe"}};
   for (const Street& st : streets) {
     gv::isBoss = gv::isGunShop = gv::isSafeHouse = gv::isStorage = 0;
-    saveRecord().currentStreet = st.street;
+    pd::saveData().currentStreet = st.street;
     gv::streetProgress = 0;
     Win();
     EXPECT_EQ(gv::isGunShop + gv::isSafeHouse + gv::isStorage + gv::isBoss, 0) << "first level";
@@ -129,13 +129,13 @@ TEST_F(LevelCompleteTest, StreetEndRotatesGunShopSafeHouseStorage) {
     EXPECT_EQ(lc->fillBarCircle->color, Util::GetColor("EAFF00", 1));
     EXPECT_EQ(lc->skull->color, Util::GetColor("040522", 1));
   }
-  EXPECT_EQ(saveRecord().hiddenLevelID, 12);
+  EXPECT_EQ(pd::saveData().hiddenLevelID, 12);
 }
 
 TEST_F(LevelCompleteTest, WinWithoutARunnerPaysAndGoesHome) {
   home->savedMoneyAmount = 250;
   lc->Open();
-  const SaveData& s = saveRecord();
+  const SaveData& s = pd::saveData();
   EXPECT_EQ(s.gold, 250);
   EXPECT_EQ(s.savedCount, 0);
   EXPECT_TRUE(s.safeHousePeoplePre.empty());
@@ -151,7 +151,7 @@ TEST_F(LevelCompleteTest, ADogSaysWoofAndLinesGoInTurn) {
   dog->savedPath = "RunningDog";
   seated = dog;
   lc->Open();
-  EXPECT_EQ(saveRecord().safeHousePeoplePreHair, std::vector<int32_t>{-1});
+  EXPECT_EQ(pd::saveData().safeHousePeoplePreHair, std::vector<int32_t>{-1});
   Run(1.05);
   EXPECT_EQ(lc->speechTxt->text, "Woof");
   EXPECT_EQ(lc->speechStringLoc, 1);

@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTween.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/screens/Home.h"
 #include "game/screens/Links.h"
@@ -37,7 +37,7 @@ void Retry::Open() {
   PopIn(world(), btn.get(), 1.0f, 0.5f);
   setShown(l.bombButton, false);
   setShown(l.moneyDisplay, false);
-  call(l.logLevelFail, saveRecord().hiddenLevelID);
+  call(l.logLevelFail, pd::saveData().hiddenLevelID);
   PopIn(world(), titleTxt ? titleTxt->object() : nullptr, 0.01500001f, 0.4f);
   invoke("Pulse", 1.15f);
   Darken(world(), bkgd);
@@ -66,7 +66,7 @@ void RetryReward::Open() {
   PopIn(world(), titleTxt ? titleTxt->object() : nullptr, 0.01500001f, 0.4f);
   const int32_t atStake = l.home ? l.home->savedMoneyAmount : 0;
   if (noThanksTxt) noThanksTxt->text = "(Lose $" + std::to_string(atStake) + ")";
-  call(l.logDesign, "Rewarded:retryGrab:Suggested:" + std::to_string(saveRecord().hiddenLevelID));
+  call(l.logDesign, "Rewarded:retryGrab:Suggested:" + std::to_string(pd::saveData().hiddenLevelID));
   call(l.logRewarded, std::string("RewardedSuggested"), std::string("retryGrab"));
 
   if (head) world().destroy(head->object());

@@ -1,13 +1,13 @@
 #include "game/screens/SalarySpam.h"
 
 #include "engine/core/World.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/screens/Links.h"
 
 namespace sr {
 
 void MoneySpawn::FireMoney() {
-  saveRecord().gold += 2;
+  pd::saveData().gold += 2;
   call(links().updateCoins);
   invoke("FinishKill", 0.9f);
 }

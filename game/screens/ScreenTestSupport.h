@@ -11,7 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/screens/Links.h"
 #include "game/survivors/HeadDynamic.h"
@@ -29,8 +29,8 @@ inline std::string Nm(const char* prefix, int i) {
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = saveRecord();
-    saveRecord() = SaveData{};
+    saved_ = pd::saveData();
+    pd::saveData() = SaveData{};
     gv::RestoreDefaults();
     resetLinks();
   }
@@ -38,7 +38,7 @@ class ScreenTest : public ::testing::Test {
     world.clear();
     resetLinks();
     gv::RestoreDefaults();
-    saveRecord() = saved_;
+    pd::saveData() = saved_;
   }
   // Frames of 1/60 s until at least `seconds` of real time have passed.
   void Run(double seconds) {

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 
 namespace sr {
 
@@ -16,7 +16,7 @@ void SimpleLevelBar::SetBar() {
 void MoneyUI::UpdateGold(bool _anim) {
   if (moneyTxt) {
     std::string t = "$";
-    t += std::to_string(saveRecord().gold);
+    t += std::to_string(pd::saveData().gold);
     moneyTxt->text = std::move(t);
   }
   if (!_anim || !moneyContainer) return;

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/screens/Links.h"
 
@@ -38,7 +38,7 @@ void GrabMeter::GrabResult() {
   if (arrows) eng::tweens(world()).cancel(*arrows);
   setShown(grabBtn, false);
   const bool success = arrows && InWindow(arrows->localPosition().x);
-  SaveData& s = saveRecord();
+  SaveData& s = pd::saveData();
   if (s.firstCatch == 0) {
     s.firstCatch = 1;
     call(links().logCustom, success ? "FirstGrabSuccess" : "FirstGrabFail", -1.0f);

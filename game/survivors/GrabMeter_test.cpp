@@ -103,8 +103,8 @@ TEST_F(GrabMeterTest, OnlyTheFirstGrabEverIsLogged) {
   TapAt(0.0f);
   Run(1.1);
   EXPECT_EQ(logged, std::vector<std::string>{"FirstGrabFail"});
-  EXPECT_EQ(saveRecord().firstCatch, 1);
-  saveRecord().firstCatch = 0;
+  EXPECT_EQ(pd::saveData().firstCatch, 1);
+  pd::saveData().firstCatch = 0;
   logged.clear();
   TapAt(0.0f);
   EXPECT_EQ(logged, std::vector<std::string>{"FirstGrabSuccess"});

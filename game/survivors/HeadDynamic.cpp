@@ -1,7 +1,7 @@
 #include "game/survivors/HeadDynamic.h"
 
 #include "engine/core/Random.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 
 namespace sr {
@@ -46,7 +46,7 @@ void HeadDynamic::SetHair(int _id, int _personID, bool _isHouse) {
   else
     randomHair = gv::savedHairID;
   if (_personID != -1) {
-    const SaveData& s = saveRecord();
+    const SaveData& s = pd::saveData();
     const int e = SavedHair(_isHouse ? s.safeHousePeopleHair : s.safeHousePeoplePreHair, _personID, n);
     if (e != -1) gv::savedHairID = e;
   }

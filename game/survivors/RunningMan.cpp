@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/SaveAccess.h"
+#include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/enemies/ChunkSticker.h"
 #include "game/screens/Links.h"
@@ -126,7 +126,7 @@ void RunningMan::SetCharacterDetail(int _head, int _hair, int _id, bool _isHouse
 void RunningMan::RandomizeClothes(int _id, bool _house) {
   const int n = static_cast<int>(randomClothesColors.size());
   if (n == 0) return;
-  const SaveData& s = saveRecord();
+  const SaveData& s = pd::saveData();
   auto pick = [n] { return eng::random().range(0, n); };
   auto saved = [&](const std::vector<int32_t>& resident, const std::vector<int32_t>& pre) {
     return _id == -1 ? -1 : SavedEntry(_house ? resident : pre, _id, n);

@@ -41,7 +41,7 @@ TEST_F(RunningManTest, RunnerAndSeatedCopyDressAlikeUntilTheSlotsAreReset) {
 }
 
 TEST_F(RunningManTest, SavedLooksOverrideTheSlotsAndOutOfRangeEntriesAreRandom) {
-  SaveData& s = saveRecord();
+  SaveData& s = pd::saveData();
   struct Case {
     int32_t dress, pants, hat, hair;
     bool counts;  // all four entries are indices of this template
