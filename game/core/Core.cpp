@@ -16,6 +16,7 @@
 #include "game/screens/SimpleLevelBar.h"
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
+#include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
 #include "game/screens/Links.h"
@@ -142,31 +143,9 @@ void Core::InitStartingGDPRSettings() {
   save.hasAcceptedGDPR = 0;
 }
 
-namespace {
-// Receivers of the rewarded actions, by reward type; a type not listed grants nothing.
-struct RewardReceiver {
-  std::string_view type;
-  void (*grant)(Core&);
-};
-constexpr RewardReceiver kRewardReceivers[] = {
-    {"retryGrab",
-     [](Core& c) {
-       if (c.retryReward) c.retryReward->GiveReward();
-     }},
-    {"savePersonReward",
-     [](Core& c) {
-       if (c.home) c.home->GiveReward();
-     }},
-};
-}  // namespace
-
 void Core::GiveReward(const std::string& _type, bool) {
   GA::LogCustom("Reward:" + _type);
-  for (const RewardReceiver& r : kRewardReceivers)
-    if (r.type == _type) {
-      r.grant(*this);
-      break;
-    }
+  if (RewardFn grant = FindReward(_type)) grant(*this);
   SaveGame();
 }
 
@@ -187,6 +166,10 @@ void Core::PlayNextLevel() {
 }
 
 void Core::OpenRoundComplete() { SaveGame(); }
+
+// The city map replaces these when it joins the game.
+void Core::OpenCity(bool) { ReportMissing("core.city (the city map)"); }
+void Core::RemakeCity() { ReportMissing("core.city (the city map)"); }
 
 eng::Object* Core::Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,
                            const eng::vec3& _scl, const eng::vec3& _rot) {

@@ -146,6 +146,8 @@ class Core : public eng::ComponentT<Core> {
   // --- rewards and transitions ---
   void GiveReward(const std::string& _type, bool _gotReward);
   void PlayNextLevel();
+  void OpenCity(bool _isComplete);
+  void RemakeCity();
   void EnterHome();
   void AutoNext();
   void OpenRoundComplete();

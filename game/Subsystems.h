@@ -1,0 +1,14 @@
+#pragma once
+// Each subsystem's router rows and reward receivers, defined in its own folder; listed once in
+// game/Subsystems.cpp.
+#include "game/core/Wiring.h"
+
+namespace sr {
+
+SubsystemRows CoreRows();      // game/core/CoreRows.cpp
+SubsystemRows LevelRows();     // game/level/LevelRows.cpp
+SubsystemRows SurvivorRows();  // game/survivors/SurvivorRows.cpp
+SubsystemRows ScreenRows();    // game/screens/ScreenRows.cpp
+SubsystemRows ServiceRows();   // game/services/ServiceRows.cpp
+
+}  // namespace sr

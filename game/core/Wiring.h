@@ -1,0 +1,78 @@
+#pragma once
+// How components reach the game's collaborators, and how each subsystem brings its button
+// commands and reward receivers with it.
+//
+// Collaborators: every screen and manager is a field of Core (gv::core-><field>). A caller that
+// needs one goes through Need(), which logs an error (and counts it, so tests fail) when the
+// scene did not set it, instead of silently doing nothing.
+//
+// Rows: each subsystem folder defines one function returning its SubsystemRows (for example
+// ScreenRows() in game/screens/ScreenRows.cpp); game/Subsystems.cpp lists them all, together
+// with the commands and reward types whose screens are not built yet. The router looks a
+// press up in one hash table built once from those rows.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "engine/core/Tracked.h"
+
+namespace sr {
+
+class Core;
+class ButtonCore;
+
+// --- collaborators ---
+
+// One error line: "missing collaborator: <what>". Counted for the tests.
+void ReportMissing(std::string_view what);
+uint64_t MissingCollaborators();
+void ResetMissingCollaborators();
+
+template <class T>
+T* Need(const eng::Ref<T>& ref, std::string_view what) {
+  if (T* p = ref.get()) return p;
+  ReportMissing(what);
+  return nullptr;
+}
+template <class T>
+T* Need(T* p, std::string_view what) {
+  if (p) return p;
+  ReportMissing(what);
+  return nullptr;
+}
+
+// --- router rows ---
+
+enum class Press : uint8_t { Down, Up, Click };
+using CommandFn = void (*)(Core&, ButtonCore*);
+struct CommandRow {
+  Press press;
+  std::string_view name;
+  CommandFn run;
+};
+using RewardFn = void (*)(Core&);
+struct RewardRow {
+  std::string_view type;
+  RewardFn grant;
+};
+struct SubsystemRows {
+  std::string_view name;
+  std::span<const CommandRow> commands;
+  std::span<const RewardRow> rewards;
+};
+
+// Every subsystem's rows, and the names still waiting for their screens (game/Subsystems.cpp).
+std::span<const SubsystemRows> AllSubsystems();
+std::span<const std::string_view> PendingCommands();
+std::span<const std::string_view> PendingRewards();
+
+// Null when the name is not routed for that press.
+CommandFn FindCommand(Press press, std::string_view name);
+RewardFn FindReward(std::string_view type);
+// Names routed twice, or both routed and pending; each logged as an error. Empty when sound.
+std::span<const std::string_view> RowConflicts();
+
+// The selection pulse most commands give first.
+void Haptic();
+
+}  // namespace sr
