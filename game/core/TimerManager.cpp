@@ -6,6 +6,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
+#include "game/safehouse/JobsList.h"
 
 namespace sr {
 
@@ -19,13 +20,7 @@ void TimerManager::Begin() {
 void TimerManager::LoopMoneyGet() {
   SaveData& save = pd::saveData();
   for (const int32_t job : save.jobsTracker) {
-    if (jobSalary) {
-      save.cashBoxCash += jobSalary(job);
-    } else {
-      static bool warned = false;
-      if (!warned) spdlog::error("salary tick: no job catalogue installed; residents earn nothing");
-      warned = true;
-    }
+    save.cashBoxCash += JobsList::SalaryOf(job);
     // The box never holds more than its capacity.
     const int32_t cap = gv::GetCashValue();
     if (save.cashBoxCash >= cap) save.cashBoxCash = cap;

@@ -34,10 +34,6 @@ class TimerManager : public eng::ComponentT<TimerManager> {
   // The live safe-house screen: a component that also implements SalaryScreen.
   eng::Ref<eng::Component> screen;
 
-  // Salary of a job by its catalogue position; installed by the job catalogue.
-  using SalaryFn = int32_t (*)(int32_t job);
-  inline static SalaryFn jobSalary = nullptr;
-
   void Begin();
   void StartDoubleTime();
   void EndDouble();

@@ -32,18 +32,11 @@ class FakeScreen : public eng::ComponentT<FakeScreen>, public SalaryScreen {
   eng::vec4 fill{0};
 };
 
-// Salaries by job as in the catalogue's first rows.
-int32_t Salary(int32_t job) {
-  static constexpr int32_t kSalaries[] = {10, 1, 15, 1, 20, 1, 12, 1, 15, 1};
-  return kSalaries[job];
-}
-
 class TimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gv::RestoreDefaults();
     pd::saveData() = SaveData{};
-    TimerManager::jobSalary = &Salary;
     timers_ = world_.create("Timers")->add<TimerManager>();
     eng::Object* ui = world_.create("SafeHouseLiveUI");
     screen_ = ui->add<FakeScreen>();
@@ -52,7 +45,6 @@ class TimerTest : public ::testing::Test {
     ui->setActive(false);  // the safe house is not shown
   }
   void TearDown() override {
-    TimerManager::jobSalary = nullptr;
     gv::RestoreDefaults();
     pd::saveData() = SaveData{};
   }
