@@ -34,6 +34,12 @@
 #endif
 #include "game/core/DataManager.h"
 #include "game/core/SaveTool.h"
+#include "game/core/Core.h"
+#include "game/core/gv.h"
+#include "game/services/SettingsPopup.h"
+#ifdef SR_HAVE_SDL
+#include "platform/sdl/Audio.h"
+#endif
 
 namespace {
 
@@ -232,7 +238,16 @@ int runGame(int argc, char** argv) {
     wo.dataDir = opts.dataDir;
     wo.screenshotFile = screenshot;
     wo.screenshotFrames = frames ? static_cast<int>(std::min<uint64_t>(*frames, 1u << 30)) : 0;
-    wo.onStart = [](sr::platform::Frontend& f) { sr::platform::attachWindowServices(f); };
+    wo.rememberPlacement = true;
+    wo.onStart = [](sr::platform::Frontend& f) {
+      sr::platform::attachWindowServices(f);
+      // The music follows the saved sound setting from the first frame on.
+      if (!sr::pd::saveData().audioEnabled) f.audio.setMusicPlaying(false);
+    };
+    // M is the settings popup's sound toggle: one setting, kept in the save record.
+    wo.onToggleMute = [] {
+      if (sr::gv::core && sr::gv::core->settingsPopup) sr::gv::core->settingsPopup->ToggleAudio();
+    };
     if (bot) wo.onFrame = [&bot](eng::World&, float) {
       bot->Observe();  // what the last frame did
       bot->Think();

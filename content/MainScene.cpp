@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/screens/RescueScreens.h"
+#include "content/screens/ServiceScreens.h"
 #include "content/survivors/Survivors.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -173,6 +174,7 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->damageFader = levelHud.damageFader;
   core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
+  BuildServiceScreens(world, *core, canvas);
   return core;
 }
 

@@ -9,6 +9,7 @@ namespace sr {
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
       CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(),
+      QuestionRows(), PopupRows(), SettingsRows(),
   };
   return kAll;
 }
@@ -27,10 +28,6 @@ constexpr std::string_view kPendingCommands[] = {
     // live safe house and armoury menus
     "cashBox", "closeSafeHouse", "upgradeIdle", "gunMenuBtn", "closeGuns", "purchaseVehicle",
     "closeVehicles", "OfferOk", "OfferNo",
-    // questions, popups, settings, debug menu
-    "saveQuestion0", "saveQuestion1", "okNoAds", "survey0", "survey1", "survey2", "survey3",
-    "survey4", "rateYes", "rateNo", "settings", "closeSettings", "sfx", "haptics", "invisDebug",
-    "closeDebug", "debugBtn",
 };
 
 constexpr std::string_view kPendingRewards[] = {

@@ -10,5 +10,8 @@ SubsystemRows LevelRows();     // game/level/LevelRows.cpp
 SubsystemRows SurvivorRows();  // game/survivors/SurvivorRows.cpp
 SubsystemRows ScreenRows();    // game/screens/ScreenRows.cpp
 SubsystemRows ServiceRows();   // game/services/ServiceRows.cpp
+SubsystemRows QuestionRows();  // game/survivors/QuestionRows.cpp
+SubsystemRows PopupRows();     // game/screens/PopupRows.cpp
+SubsystemRows SettingsRows();  // game/services/SettingsRows.cpp
 
 }  // namespace sr

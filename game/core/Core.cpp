@@ -23,6 +23,15 @@
 #include "game/screens/Retry.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
+#include "game/screens/NoRewardAvailablePopup.h"
+#include "game/screens/SurveyPopup.h"
+#include "game/services/DebugMenu.h"
+#include "game/services/GoogReview.h"
+#include "game/services/RatePopupChecker.h"
+#include "game/services/SettingsPopup.h"
+#include "game/services/TutorialManager.h"
+#include "game/survivors/SaveQuestion.h"
+#include "game/survivors/SpawnOverlay.h"
 #include "platform/services/Services.h"
 
 namespace sr {
@@ -167,6 +176,11 @@ void Core::PlayNextLevel() {
 
 void Core::OpenRoundComplete() { SaveGame(); }
 
+void Core::CheckAskRate() { AskRate(); }
+void Core::AskRate() {
+  if (auto* g = Need(goog, "core.goog")) g->InitReview();
+}
+
 // The city map replaces these when it joins the game.
 void Core::OpenCity(bool) { ReportMissing("core.city (the city map)"); }
 void Core::RemakeCity() { ReportMissing("core.city (the city map)"); }
@@ -222,6 +236,15 @@ void Core::describe(eng::Describer& d) {
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);
+  d.field("settingsPopup", settingsPopup);
+  d.field("ratePopup", ratePopup);
+  d.field("tutorialManager", tutorialManager);
+  d.field("noRewards", noRewards);
+  d.field("debugMenu", debugMenu);
+  d.field("goog", goog);
+  d.field("survey", survey);
+  d.field("saveQuestion", saveQuestion);
+  d.field("spawn", spawn);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);
@@ -232,6 +255,8 @@ void Core::describe(eng::Describer& d) {
   d.op("EnterHome", &Core::EnterHome);
   d.op("AutoNext", &Core::AutoNext);
   d.op("OpenRoundComplete", &Core::OpenRoundComplete);
+  d.op("CheckAskRate", &Core::CheckAskRate);
+  d.op("AskRate", &Core::AskRate);
   d.op("UpdateCoins", &Core::UpdateCoins);
   d.op("VibrationLock", &Core::VibrationLock);
   d.op("VibrationUnlock", &Core::VibrationUnlock);

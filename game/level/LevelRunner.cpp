@@ -21,6 +21,7 @@
 #include "game/core/MainUI.h"
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
+#include "game/core/Wiring.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
 #include "game/enemies/ZombieTypes.h"
@@ -28,6 +29,7 @@
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/SimpleLevelBar.h"
 #include "game/services/GA.h"
+#include "game/services/TutorialManager.h"
 #include "game/survivors/RunningMan.h"
 
 namespace sr {
@@ -170,7 +172,8 @@ void LevelRunner::InitMe(bool _isBoss) {
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(true);
   if (grenadeExplode) grenadeExplode->ResetBomb();
 
-  // The first level shows the "start" tutorial here (tutorialManager.ShowTutorial).
+  if (save.hiddenLevelID == 0)
+    if (TutorialManager* t = Need(core.tutorialManager, "core.tutorialManager")) t->ShowTutorial("start");
   if (!isBoss) invoke("ShowSupriseTxt", 7.0f);
   if (gv::didRetry) save.offeredCount = 999;
   // The gun offer before the level opens here (offer.Open(true)).

@@ -12,7 +12,12 @@
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/level/LevelDetails.h"
+#include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/screens/Links.h"
+#include "game/screens/SurveyPopup.h"
+#include "game/services/GoogReview.h"
+#include "game/services/RatePopupChecker.h"
 #include "game/survivors/RunningMan.h"
 
 namespace sr {
@@ -93,19 +98,22 @@ void Home::Open() {
   if (choice1Btn) choice1Btn->object()->setActive(true);
   setShown(speechBubLeft, false);
   setShown(speechBubRight, false);
-  call(l.startReview);
+  if (gv::core)
+    if (GoogReview* g = Need(gv::core->goog, "core.goog")) g->StartReview();
   SaveData& s = pd::saveData();
-  // The rating question and the survey wait for their popups: without one the choice goes on,
-  // and the question is still unasked.
-  if (s.didAskRate == 0 && s.hiddenLevelID == 3 && l.showRatePopup) {
+  // The popups' answers continue with ProgressAfterRate.
+  if (s.didAskRate == 0 && s.hiddenLevelID == 3) {
     s.didAskRate = 1;
-    l.showRatePopup();
-    return;
-  }
-  if (s.didAskSurvey == 0 && s.hiddenLevelID > 9 && l.openSurvey) {
+    if (RatePopupChecker* r = gv::core ? Need(gv::core->ratePopup, "core.ratePopup") : nullptr) {
+      r->object()->setActive(true);
+      return;
+    }
+  } else if (s.didAskSurvey == 0 && s.hiddenLevelID > 9) {
     s.didAskSurvey = 1;
-    l.openSurvey();
-    return;
+    if (SurveyPopup* p = gv::core ? Need(gv::core->survey, "core.survey") : nullptr) {
+      p->Open();
+      return;
+    }
   }
   ProgressAfterRate();
 }

@@ -42,14 +42,13 @@ class HomeTest : public testing::ScreenTest {
     };
     l.beginNextLevel = [this] { ++starts; };
     l.makeChoiceRunners = [this](const std::string& a, const std::string& b) { runners = {a, b}; };
-    l.showRatePopup = [this] { ++ratePopups; };
     l.showBanner = [this](const std::string& t, int, const std::string&) { banners.push_back(t); };
     l.enterGunShop = [this] { ++gunShops; };
     l.bossIntro = [this] { ++bossIntros; };
   }
   Home* home = nullptr;
   std::vector<std::string> rewards, runners, banners;
-  int starts = 0, ratePopups = 0, gunShops = 0, bossIntros = 0;
+  int starts = 0, gunShops = 0, bossIntros = 0;
 };
 
 TEST_F(HomeTest, CandidatesRotateOnBothCards) {
@@ -136,26 +135,6 @@ TEST_F(HomeTest, PickingLeftOrRightSetsTheSurvivorTheMoneyAndTheJoke) {
   home->SelectLeft();
   EXPECT_EQ(home->speechTxtRight->text, "joke C");
   EXPECT_EQ(home->jokeCount, 0);
-}
-
-TEST_F(HomeTest, RatingQuestionAtLevelThreeOnlyThenTheChoice) {
-  pd::saveData().hiddenLevelID = 3;
-  home->Open();
-  EXPECT_EQ(ratePopups, 1);
-  EXPECT_TRUE(runners.empty());
-  home->ProgressAfterRate();
-  EXPECT_FALSE(runners.empty());
-  runners.clear();
-  home->Open();
-  EXPECT_EQ(ratePopups, 1) << "asked once";
-  EXPECT_FALSE(runners.empty());
-  // Without a rating popup in the scene the choice goes on and the question stays unasked.
-  links().showRatePopup = nullptr;
-  pd::saveData().didAskRate = 0;
-  runners.clear();
-  home->Open();
-  EXPECT_FALSE(runners.empty());
-  EXPECT_EQ(pd::saveData().didAskRate, 0);
 }
 
 TEST_F(HomeTest, StreetEndEventsInsteadOfCandidates) {

@@ -8,7 +8,10 @@
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
+#include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/screens/Links.h"
+#include "game/survivors/SaveQuestion.h"
 #include "game/core/Pulse.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
@@ -173,13 +176,8 @@ void LevelComplete::CheckProgress() {
     Close();
     return;
   }
-  if (!links().saveQuestionOpen) {
-    // The survivor's question joins later; until then the win goes straight home.
-    Close();
-    return;
-  }
   object()->setActive(false);
-  links().saveQuestionOpen();
+  if (SaveQuestion* q = gv::core ? Need(gv::core->saveQuestion, "core.saveQuestion") : nullptr) q->Open();
 }
 
 void LevelComplete::Close() {

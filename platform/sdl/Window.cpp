@@ -18,6 +18,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/UiPass.h"
 #include "platform/sdl/UiRenderer.h"
+#include "platform/sdl/WindowSettings.h"
 
 namespace sr::platform {
 
@@ -81,6 +82,19 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
   co.height = opts.height;
   co.fullscreen = opts.fullscreen;
   co.msaa = opts.msaa;
+  const bool remember = opts.rememberPlacement && opts.screenshotFile.empty();
+  WindowPlacement placement{opts.width, opts.height, false, 0, 0, opts.fullscreen};
+  if (remember)
+    if (auto saved = loadWindowPlacement(opts.dataDir)) {
+      placement = *saved;
+      placement.fullscreen = saved->fullscreen || opts.fullscreen;
+      co.width = placement.width;
+      co.height = placement.height;
+      co.fullscreen = placement.fullscreen;
+      co.hasPosition = placement.hasPosition;
+      co.x = placement.x;
+      co.y = placement.y;
+    }
   std::string err;
   if (!ctx.create(co, &err)) {
     spdlog::error("window: {}", err);
@@ -142,7 +156,17 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
   input.callbacks.aim = opts.onAim;
   input.callbacks.fire = opts.onFire;
   input.callbacks.button = opts.onButton;
+  // The windowed size and place, as last seen outside fullscreen.
+  auto notePlacement = [&] {
+    SDL_Window* win = ctx.window();
+    placement.fullscreen = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (placement.fullscreen) return;
+    SDL_GetWindowSize(win, &placement.width, &placement.height);
+    SDL_GetWindowPosition(win, &placement.x, &placement.y);
+    placement.hasPosition = true;
+  };
   input.callbacks.toggleFullscreen = [&] {
+    notePlacement();
     const bool full = (SDL_GetWindowFlags(ctx.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(ctx.window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   };
@@ -153,7 +177,10 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
       else spdlog::error("screenshot: could not write {}", p);
     });
   };
-  input.callbacks.toggleMute = [&] { setMuted(!audio.muted()); };
+  input.callbacks.toggleMute = [&] {
+    if (opts.onToggleMute) opts.onToggleMute();
+    else setMuted(!audio.muted());
+  };
 
   auto focus = [&](bool f) { opts.onFocus ? opts.onFocus(f) : world.notifyFocus(f); };
   auto pause = [&](bool p) { opts.onPause ? opts.onPause(p) : world.notifyPause(p); };
@@ -287,6 +314,10 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
     *opts.stats = summarise(frameMs, std::chrono::duration<double>(Clock::now() - runStart).count());
     opts.stats->frames = static_cast<int>(framesTimed);
     opts.stats->fps = static_cast<double>(framesTimed) / std::max(1e-9, std::chrono::duration<double>(Clock::now() - runStart).count());
+  }
+  if (remember) {
+    notePlacement();
+    saveWindowPlacement(opts.dataDir, placement);
   }
   capture.setRendering(false);
   input.closeController();
