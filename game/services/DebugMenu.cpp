@@ -71,7 +71,7 @@ void DebugMenu::TriggerBtn(int _id) {
   if (pressed) pressed->ButtonTapped();
   const int option = pressed && !pressed->optionsStr.empty() ? pressed->optionsLoc : 0;
   SaveData& s = pd::saveData();
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   switch (_id) {
     case 0:
       s.gunStatus.assign(13, 1);
