@@ -429,6 +429,7 @@ void BuildServiceScreens(World& w, Core& core, Object* canvas) {
   Object* invis = InvisibleDebugButton(w, canvas);
   DebugMenu* debug = BuildDebugMenu(w, canvas);
   debug->invisDebugBtn = invis;
+  debug->hud = canvas->find("HUD");
   core.debugMenu = debug;
 
   // Move what was just added (in order) in front of the overlays.

@@ -84,7 +84,8 @@ void DebugMenu::TriggerBtn(int _id) {
           lm->InitLevel(core->levelRunner && core->levelRunner->isBoss);
       break;
     case 3:
-      if (core)
+      if (hud) hud->setActive(option != 1);
+      else if (core)
         if (MainUI* ui = Need(core->mainUI, "core.mainUI")) ui->object()->setActive(option != 1);
       break;
     case 4:
@@ -125,6 +126,7 @@ void DebugMenu::describe(eng::Describer& d) {
   d.field("btns", btns);
   d.field("savedTimeScale", savedTimeScale);
   d.field("pulser", pulser);
+  d.field("hud", hud);
   d.op("Open", &DebugMenu::Open);
   d.op("Close", &DebugMenu::Close);
   d.op("MakeBtns", &DebugMenu::MakeBtns);

@@ -28,6 +28,9 @@ class DebugMenu : public eng::ComponentT<DebugMenu> {
   std::vector<eng::Ref<DebugBtn>> btns;
   float savedTimeScale = 1.0f;
   eng::Ref<eng::Object> pulser;
+  // The HUD layer that action 3 hides. Our main UI component sits on the whole canvas, this
+  // menu included, so hiding it would leave no way back; without one, the main UI is used.
+  eng::Ref<eng::Object> hud;
 
   void Open();
   void Close();
