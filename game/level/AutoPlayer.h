@@ -62,6 +62,8 @@ class AutoPlayer {
   // The rescue and the screens between levels: the grab, the second chance, the choice of
   // survivor, and the end of the street.
   bool Rescue();
+  // The survivor's question, the rating question and the survey (AutoPlayerQuestions.cpp).
+  bool Questions();
   void Press(const eng::vec2& p);
   void Release();
   bool Button(const char* event, const char* command);
@@ -87,6 +89,7 @@ class AutoPlayer {
   int grabs_ = 0;        // grabs judged so far
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
+  int answers_ = 0;        // survivors' questions answered; kind and harsh in turn
   double streetEndSince_ = -1;
   bool done_ = false;
   double wallStart_ = 0;

@@ -1,0 +1,89 @@
+// The game from a fresh install, played by the bot through the real screens as far as the game
+// goes today: the first level's hint, the rescues and their questions, the home screen's
+// choices, up to the end of the first street. The same seed gives the same run, and the save
+// file it leaves reads in the .NET serializer exactly as our own dump of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CoreTestSupport.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/Game.h"
+#include "game/core/DataManager.h"
+#include "game/core/SaveCodec.h"
+#include "game/core/SaveDump.h"
+#include "game/core/SaveTestSupport.h"
+#include "game/core/Wiring.h"
+#include "game/level/AutoPlayer.h"
+
+namespace sr::test {
+namespace {
+
+struct PlayedRun {
+  eng::Json summary;
+  SaveData record;
+  uint64_t missing = 0;
+};
+
+PlayedRun PlayFromEmpty(uint64_t seed, const std::string& dataDir) {
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  resetRunState();
+  pd::saveData() = SaveData{};
+  plat::installDesktopServices(dataDir);
+  eng::random().reseed(seed);
+  const uint64_t missingBefore = MissingCollaborators();
+  eng::World world;
+  LaunchOptions opts;
+  opts.seed = seed;
+  opts.dataDir = dataDir;
+  opts.headless = true;
+  EXPECT_TRUE(bootGame(world, opts));
+  AutoplayOptions ao;
+  ao.levels = 1000;  // until the game goes no further
+  PlayedRun r;
+  r.summary = RunAutoplayHeadless(world, ao).ToJson();
+  r.summary.erase("wallSeconds");
+  r.record = pd::saveData();
+  r.missing = MissingCollaborators() - missingBefore;
+  world.clear();
+  return r;
+}
+
+TEST(FreshInstall, TheBotPlaysAsFarAsTheGameGoesAndTheSeedReplaysIt) {
+  TempDataDir dir;
+  const PlayedRun a = PlayFromEmpty(11, dir.file("data"));
+  DataManager::setDataFolder(dir.file("data"));
+  const std::string saveFile = dir.file("end.gd");
+  std::filesystem::copy_file(DataManager::saveFilePath(), saveFile);
+  const std::string bytes = testing::readText(saveFile);
+  const SaveData onDisk = decodeSave(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  EXPECT_EQ(dumpSave(onDisk), dumpSave(a.record)) << "everything up to the end was saved";
+  const PlayedRun b = PlayFromEmpty(11, dir.file("data"));
+
+  EXPECT_EQ(a.summary, b.summary) << "the same seed plays the same game";
+  EXPECT_EQ(a.summary["lost"].get<int>() + a.summary["won"].get<int>(), a.summary["levels"].get<int>());
+  EXPECT_GE(a.summary["won"].get<int>(), 2) << a.summary.dump();
+  EXPECT_EQ(a.missing, 0u) << "no collaborator was missing on the way";
+  // The rescue's question was answered and saved, and the street was booked.
+  EXPECT_EQ(a.record.questionLoc, 1);
+  EXPECT_FLOAT_EQ(a.record.moralGood + a.record.moralBad, 0.05f);
+  EXPECT_GE(a.record.hiddenLevelID, 2);
+  // Where the game ends today: at the first street's end event, whose screens come later.
+  const std::string stopped = a.summary["stopped"].get<std::string>();
+  if (!stopped.empty()) std::cout << "[ stopped  ] " << stopped << "\n";
+
+  // The file the run left behind, in the .NET serializer.
+  std::string why;
+  if (!testing::oracleAvailable(&why)) {
+    if (testing::onCi()) FAIL() << why;
+    GTEST_SKIP() << "save file not checked against the .NET serializer: " << why;
+  }
+  const auto read = testing::runAll({{testing::oraclePath(), "read", saveFile}})[0];
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out, dumpSave(onDisk));
+}
+
+}  // namespace
+}  // namespace sr::test
