@@ -85,6 +85,19 @@ eng::Text* Label(World& w, const std::string& name, Object* parent, vec2 pos, ve
   return t;
 }
 
+// An answer: an icon at the left end and the text beside it.
+Object* Answer(World& w, const std::string& name, Object* parent, float y, const char* command, const char* hex,
+               const char* icon, eng::Text*& txt) {
+  const vec2 size(0.42f, 0.072f);
+  Object* o = Rect(w, name, parent, vec2(0, y), size);
+  Fill(o, hex, 1, size.y * 0.3f);
+  o->add<ButtonCore>()->buttonID = command;
+  Shape(w, "iconBack", o, vec2(-0.175f, 0), vec2(0.05f), "FFFFFF", 0.25f, 0, "circle");
+  Shape(w, "icon", o, vec2(-0.175f, 0), vec2(0.03f), "FFFFFF", 1, 0, icon);
+  txt = Label(w, "Label", o, vec2(0.025f, 0), vec2(0.34f, 0.06f), 0.022f, "");
+  return o;
+}
+
 Object* Button(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size, const char* command,
                const std::string& label, const char* hex, eng::Text** txt = nullptr) {
   Object* o = Rect(w, name, parent, pos, size);
@@ -116,12 +129,15 @@ Object* Face(World& w, Object* parent, const std::string& name, vec2 pos, float 
   Shape(w, "eyeL", f, vec2(-size * 0.2f, size * 0.12f), vec2(e), kInkHex, 1, 0, "circle");
   Shape(w, "eyeR", f, vec2(size * 0.2f, size * 0.12f), vec2(e), kInkHex, 1, 0, "circle");
   if (happy) {
-    // A smile: the lower half of a dark ring.
-    Object* mouth = Rect(w, "mouth", f, vec2(0, -size * 0.08f), vec2(size * 0.5f));
-    auto* m = Fill(mouth, kInkHex, 1, 0, "ring");
-    m->raycastTarget = false;
-    m->fillMethod = eng::FillMethod::Vertical;
-    m->fillAmount = 0.45f;
+    // A smile: a short flat bottom with the corners turned up.
+    const vec2 seg(size * 0.16f, size * 0.07f);
+    Shape(w, "mouth", f, vec2(0, -size * 0.24f), vec2(size * 0.2f, size * 0.07f), kInkHex, 1, size * 0.035f);
+    Object* l = Rect(w, "cornerL", f, vec2(-size * 0.15f, -size * 0.19f), seg);
+    Fill(l, kInkHex, 1, size * 0.035f)->raycastTarget = false;
+    l->setLocalEulerAngles(vec3(0, 0, -40));
+    Object* r = Rect(w, "cornerR", f, vec2(size * 0.15f, size * 0.19f * -1), seg);
+    Fill(r, kInkHex, 1, size * 0.035f)->raycastTarget = false;
+    r->setLocalEulerAngles(vec3(0, 0, 40));
   } else {
     // Angry brows and a flat, tight mouth.
     Object* bl = Rect(w, "browL", f, vec2(-size * 0.2f, size * 0.27f), vec2(size * 0.26f, size * 0.06f));
@@ -177,14 +193,8 @@ SaveQuestion* BuildSaveQuestion(World& w, Object* canvas) {
   eng::Text* t0 = nullptr;
   eng::Text* t1 = nullptr;
   // Where the bursts start: the kind answer at -547, the harsh one at -790 on the canvas.
-  q->answer0 = Button(w, "answer0", bottom, vec2(0, -547.0f / kPanel), vec2(0.4f, 0.07f), "saveQuestion0", "",
-                      kKind, &t0);
-  Shape(w, "heart", q->answer0.get(), vec2(-0.175f, 0), vec2(0.03f), "FFFFFF", 1, 0, "heart");
-  q->answer1 = Button(w, "answer1", bottom, vec2(0, -790.0f / kPanel), vec2(0.4f, 0.07f), "saveQuestion1", "",
-                      "D8323C", &t1);
-  Shape(w, "fist", q->answer1.get(), vec2(-0.175f, 0), vec2(0.03f), "FFFFFF", 1, 0, "star");
-  t0->fontSize = 0.024f / kTextScale;
-  t1->fontSize = 0.024f / kTextScale;
+  q->answer0 = Answer(w, "answer0", bottom, -547.0f / kPanel, "saveQuestion0", "1E9BE0", "heart", t0);
+  q->answer1 = Answer(w, "answer1", bottom, -790.0f / kPanel, "saveQuestion1", "D8323C", "cross", t1);
   q->answer0Txt = t0;
   q->answer1Txt = t1;
   q->happyResponses = {"Thank you so much!", "You're the best!", "I feel safe now :)", "You're my hero!",
@@ -344,9 +354,9 @@ TutorialManager* BuildTutorial(World& w, Object* canvas) {
   Label(w, "hold", start, vec2(0, 0.1f), vec2(0.4f, 0.05f), 0.036f, "HOLD TO SHOOT", kGold);
   Finger(w, start, vec2(0, -0.02f));
   Shape(w, "left", start, vec2(-0.08f, -0.02f), vec2(0.035f), "FFFFFF", 0.9f, 0, "arrow")
-      ->object()->setLocalEulerAngles(vec3(0, 0, 90));
+      ->object()->setLocalEulerAngles(vec3(0, 0, 180));
   Shape(w, "right", start, vec2(0.08f, -0.02f), vec2(0.035f), "FFFFFF", 0.9f, 0, "arrow")
-      ->object()->setLocalEulerAngles(vec3(0, 0, -90));
+      ->object()->setLocalEulerAngles(vec3(0, 0, 0));
   Label(w, "drag", start, vec2(0, -0.1f), vec2(0.4f, 0.03f), 0.024f, "drag to aim");
   start->setActive(false);
   t->TutorialStart = start;
