@@ -185,7 +185,9 @@ eng::Object* BuildLevel6(eng::World& w) {
   gun->bulletRef = bullet->add<Bullet>();
   auto* brb = bullet->add<eng::Rigidbody>();
   brb->useGravity = false;
-  brb->mass = 2;  // 8000 over a step: 80 units a second, a streak of light rather than a hitscan
+  // 8000 over a step: 320 units a second. A shot lives 0.1 s, so it carries 30 units: past the
+  // zombie car's trailer at its stop (13 units off), and still a streak of light, not a hitscan.
+  brb->mass = 0.5f;
   auto* bcol = bullet->add<eng::BoxCollider>();
   bcol->size = {0.08f, 0.08f, 0.4f};
   bullet->setActive(false);
