@@ -1,7 +1,5 @@
 // Kills, splitting and grenade outcomes through the real level.
 #include "LevelTestSupport.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UiInput.h"
 #include "game/enemies/ZombieCar.h"
 
@@ -15,36 +13,10 @@ class Targets : public LevelFixture {
     p.x = x;
     z.object()->setLocalPosition(p);
   }
-  // A screen point whose aim ray lands on the object, the lowest one found.
-  eng::vec3 ScreenPointOn(const eng::Object& target) {
-    const eng::Camera& cam = *core_->mainCamera;
-    const eng::vec3 c = cam.worldToScreenPoint(target.position());
-    eng::Physics& physics = world_.system<eng::Physics>();
-    for (float y = c.y - 300; y < c.y + 300; y += 8)
-      for (float x = c.x - 300; x < c.x + 300; x += 8)
-        if (auto hit = physics.raycast(cam.screenPointToRay({x, y})); hit && hit->object == &target)
-          return {x, y + 8, 0};  // a little inside the edge
-    ADD_FAILURE() << "no aim ray reaches " << target.name;
-    return c;
-  }
-  // The finger goes down and drags the reticle onto a screen point (twice the finger's way).
-  eng::vec2 DragReticleTo(const eng::vec3& screen) {
-    eng::UiInput& ui = world_.system<eng::UiInput>();
-    const eng::vec2 down{540, 800};
-    ui.pointerDown(0, down);
-    Frames(1);
-    ui.pointerMove(0, down + eng::vec2(20, 0));  // past the drag threshold; this much is lost
-    Frames(1);
-    const eng::vec3 at = core_->touchDragger->dragRef->position();
-    const eng::vec2 finger = down + eng::vec2(20 + (screen.x - at.x) / 2, -(screen.y - at.y) / 2);
-    ui.pointerMove(0, finger);
-    Frames(1);
-    return finger;
-  }
   // Holds fire on the trailer, pressing again after each reload, until the car blows up.
   void ShootTrailer(ZombieCar& car) {
     eng::UiInput& ui = world_.system<eng::UiInput>();
-    const eng::vec2 finger = DragReticleTo(ScreenPointOn(*car.trailer));
+    const eng::vec2 finger = DragReticleTo(ScreenPointOn(*car.trailer, true));
     for (int frame = 0; frame < 60 * 30 && !car.isDestroyed; ++frame) {
       if (!Runner().isFiring && core_->touchDragger->object()->activeInHierarchy()) {
         ui.pointerUp(0, finger);

@@ -204,7 +204,7 @@ Street BuildStreet(eng::World& w) {
   w.system<eng::Physics>().ignoreLayerCollision(eng::Physics::kIgnoreRaycastLayer, eng::Physics::kIgnoreRaycastLayer);
   s.levelManager = w.create("LevelManager")->add<LevelManager>();
   eng::Object* scenery = w.create("Runner_SceneManager");
-  scenery->setLocalPosition({0, 0, kSceneryZ});
+  scenery->setLocalPosition({0, kSceneryY, kSceneryZ});
   scenery->setLocalEulerAngles({0, kSceneryYaw, 0});
   s.sceneManager = scenery->add<Runner_SceneManager>();
   s.sceneManager->chunks = StreetChunkNames();
