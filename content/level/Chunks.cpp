@@ -10,6 +10,7 @@
 #include "content/level/Street.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "game/core/Layers.h"
 #include "game/level/Runner_SceneManager.h"
 
 namespace sr::content {
@@ -187,10 +188,10 @@ eng::Object* BuildChunk(eng::World& w, int kind) {
   MeshNode(w, "Road", root, m.road, mat);
   // Seen from the vehicle, chunk +x is on the left: the side the close shots look across.
   eng::Object* left = MeshNode(w, "BuildingsLeft", root, m.right, mat);
-  left->layer = Runner_Chunk::kBuildingLayer;
+  left->layer = Layers::kBuilding;
   left->tag = "ClearSide";
   eng::Object* right = MeshNode(w, "BuildingsRight", root, m.left, mat);
-  right->layer = Runner_Chunk::kBuildingLayer;
+  right->layer = Layers::kBuilding;
   right->tag = "ClearSideRight";
   MeshNode(w, "PropsLeft", root, m.propsR, mat)->tag = "ClearSide";
   MeshNode(w, "PropsRight", root, m.propsL, mat)->tag = "ClearSideRight";

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/Layers.h"
 #include "game/armoury/GunContainer.h"
 #include "game/armoury/Vehicle.h"
 #include "game/combat/Grenade.h"
@@ -26,7 +27,7 @@ namespace sr::content {
 
 namespace {
 
-constexpr int kIgnoreRay = eng::Physics::kIgnoreRaycastLayer;
+constexpr int kIgnoreRay = Layers::kIgnoreRay;
 
 eng::MeshPtr MarkerMesh() {
   eng::MeshBuilder b("AimMarker");
@@ -151,7 +152,7 @@ eng::Object* BuildLevel6(eng::World& w) {
   lr->gunRotator = rotator;
   eng::Object* holder = Node(w, "gunHolder", rotator);
   eng::Object* gunObj = Node(w, "gun", holder, {0, 0, 0}, {0, 0, 0}, eng::vec3(1.3f));
-  gunObj->layer = 15;
+  gunObj->layer = Layers::kGun;
   auto* gun = gunObj->add<Gun>();
   lr->gun = gun;
   eng::Object* container = BuildGunModels(w, gunObj);

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/Layers.h"
 #include "game/enemies/ChunkSticker.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
@@ -16,8 +17,7 @@ namespace sr::content {
 
 namespace {
 
-constexpr int kIgnoreRay = eng::Physics::kIgnoreRaycastLayer;
-constexpr int kTrailerLayer = 3;
+constexpr int kIgnoreRay = Layers::kIgnoreRay;
 constexpr eng::vec3 kTrailerAt{-2.2f, -0.35f, 0};
 // The road is at y -1.12 in the car's frame (it stands at -4.38 over the road at -5.5); the
 // riders' landing places lie about 0.78 below their frame's origin.
@@ -78,7 +78,7 @@ eng::Object* BuildZombieCar(eng::World& w) {
 
   // The trailer behind the cab; its parts flash when bullets hit it.
   eng::Object* trailer = Node(w, "trailer", root, kTrailerAt);
-  trailer->layer = kTrailerLayer;  // bullets strike it; they do not collide on their own layer
+  trailer->layer = Layers::kTrailer;  // bullets strike it; they do not collide on their own layer
   trailer->add<TrailerHit>();
   auto* tcol = trailer->add<eng::BoxCollider>();
   tcol->size = {3.6f, 0.9f, 2.4f};

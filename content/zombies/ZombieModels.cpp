@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/Layers.h"
 #include "game/combat/Grenade.h"
 #include "game/combat/TouchDragger.h"
 #include "game/enemies/ChunkSticker.h"
@@ -30,7 +31,7 @@ void SkinBinder::update(float) {
 
 namespace {
 
-constexpr int kIgnoreRay = eng::Physics::kIgnoreRaycastLayer;
+constexpr int kIgnoreRay = Layers::kIgnoreRay;
 constexpr float kZombieScale = 1.5f;
 
 struct Look {

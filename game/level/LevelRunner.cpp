@@ -20,6 +20,7 @@
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
 #include "game/core/DataManager.h"
+#include "game/core/Progression.h"
 #include "game/core/gv.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
@@ -97,13 +98,13 @@ void LevelRunner::InitMe(bool _isBoss) {
   spdlog::info("== LEVEL RUNNER INIT: {}", DetailText(LevelDetails::cachedDetail.get()));
   lvlDetails = LevelDetails::GetLevelDetails();
   if (Kind().isSplitter) lvlDetails->sendMore = 0;
-  if (save.hiddenLevelID >= 16) {
+  if (save.hiddenLevelID >= Progression::kBomberFrom) {
     if (eng::random().range(0, 100) <= 29) lvlDetails->sendBomber = 1;
     if (Kind().isFlying) lvlDetails->sendBomber = 0;
   }
   if (_isBoss) lvlDetails->sendBomber = 0;
   sendMoreCounter = Kind().canSendMore ? lvlDetails->sendMore : 0;
-  deathCounterMax = 1000;
+  deathCounterMax = kDeathCounterMax;
   GA::LogCustom(save.autoAim == 1 ? "PlayedLevelAutoAimON" : "PlayedLevelAutoAimOFF");
 
   if (!gv::runnerLoadPath.empty()) {
@@ -156,13 +157,13 @@ void LevelRunner::InitMe(bool _isBoss) {
   }
 
   if (core.bombButton) core.bombButton->setActive(false);
-  if (grenadeExplode && grenadeExplode->bomb) grenadeExplode->bomb->setActive(save.hiddenLevelID > 0);
+  if (grenadeExplode && grenadeExplode->bomb) grenadeExplode->bomb->setActive(save.hiddenLevelID >= Progression::kGrenadeFrom);
   if (!isBoss && core.touchDragger) core.touchDragger->object()->setActive(true);
 
   if (eng::Object* cam = core.cameraMover.get()) {
     cam->setParent(nullptr, true);
-    cam->setLocalPosition({-0.5730006f, 1.92153f, -5.784695f});
-    cam->setLocalEulerAngles({0, 90.00001f, 26.343f});
+    cam->setLocalPosition(Core::kStreetCamPos);
+    cam->setLocalEulerAngles(Core::kStreetCamRot);
   }
   // While a trial gun is lent, the offer's gun is the one in use (tempOfferGunID = offer.gunID).
 
@@ -207,7 +208,7 @@ void LevelRunner::BuildZombies(bool _isFake, bool _isBoss, bool) {
   zombieRotations.clear();
 
   float xNear = -10, xFar = -30;
-  if (save.hiddenLevelID != 0) xNear = -20, xFar = -60;
+  if (save.hiddenLevelID != Progression::kFirstLevel) xNear = -20, xFar = -60;
   if (kind._path == "bomb") {
     aliveZombies = save.currentCity >= 1 ? 8 : 5;
     xNear = -20, xFar = -80;
@@ -243,7 +244,7 @@ void LevelRunner::BuildZombies(bool _isFake, bool _isBoss, bool) {
     float x = eng::random().range(xFar, xNear);
     if (kind.isSplitter) x = -50;
     float z = lane.value();
-    if (save.hiddenLevelID == 0) z = 0;
+    if (save.hiddenLevelID == Progression::kFirstLevel) z = 0;
     if (kind.isSplitter) z = i == 0 ? 0.0f : (i == 1 ? 2.3f : z);
     o->setLocalPosition({x, y, z});
     lane.advance(z);

@@ -69,7 +69,9 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   int32_t sendMoreCounter = 0;
   bool isHitting = false;
   int32_t deathCounter = 0;
-  int32_t deathCounterMax = 1000;
+  // The danger counter starts full and drains while zombies stand at the vehicle.
+  static constexpr int32_t kDeathCounterMax = 1000;
+  int32_t deathCounterMax = kDeathCounterMax;
   std::vector<eng::Ref<ZombieHangers>> hangers;
   bool hasShownBomb = false;
   std::shared_ptr<LevelDetail> lvlDetails;
