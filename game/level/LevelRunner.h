@@ -20,9 +20,11 @@ class Text;
 
 namespace sr {
 
+class Core;
 class Gun;
 class Grenade;
 class RunningMan;
+class SimpleLevelBar;
 class Vehicle;
 class Zombie;
 class ZombieCar;
@@ -147,6 +149,16 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   void describe(eng::Describer& d) override;
 
  private:
+  // The phases of InitMe, in order.
+  void TakeTuning(bool _isBoss, SimpleLevelBar* bar);
+  void LoadSurvivor(Core& core);
+  void ResetStreet(Core& core);
+  void SeatSurvivor();
+  void FillStreet(Core& core);
+  void ArmPlayer(Core& core);
+  void StartSideAttacks(Core& core);
+  void FillLevelBar(SimpleLevelBar& bar);
+
   Zombie* SpawnZombie(const ZombieType& kind);
   int ExtraKind() const;
   void AdvanceSpeech();
