@@ -20,7 +20,6 @@
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
-#include "game/screens/Links.h"
 #include "game/screens/Retry.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
@@ -155,9 +154,9 @@ void Core::EnterHome() {
 }
 
 void Core::AutoNext() {
-  // The level manager is reached through the level's links until it joins the scene.
-  if (ask(links().isFinalLevel, false)) return;
-  call(links().initLevel, false);
+  LevelManager* m = Need(levelManager, "core.levelManager");
+  if (!m || m->isFinalLevel) return;
+  m->InitLevel(false);
 }
 
 void Core::PlayNextLevel() {
