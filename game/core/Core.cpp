@@ -67,6 +67,12 @@ void Core::start() {
   DataManager::Load();
 }
 
+void Core::onDestroy() {
+  if (gv::core.get() != this) return;
+  gv::core = nullptr;
+  DataManager::onLoaded = nullptr;
+}
+
 void Core::InitServices() {
   // The record's analyticsOn does not gate this.
   GA::Initialize();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "game/core/Core.h"
@@ -69,9 +68,7 @@ void Awaiting(std::string_view field, std::string_view step) {
     ReportMissing(field);
     return;
   }
-  static std::unordered_set<std::string> warned;
-  if (warned.insert(std::string(field) + '/' + std::string(step)).second)
-    spdlog::warn("{} is not built yet: {} skipped", field, step);
+  spdlog::warn("{} is not built yet: {} skipped", field, step);
 }
 
 CommandFn FindCommand(Press press, std::string_view name) {
