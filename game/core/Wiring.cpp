@@ -62,9 +62,13 @@ LevelRunner* CurrentLevel() {
   return c ? c->levelRunner.get() : nullptr;
 }
 
-void Awaiting(std::string_view field, std::string_view step) {
+bool IsPending(std::string_view field) {
   const auto pending = PendingFields();
-  if (std::find(pending.begin(), pending.end(), field) == pending.end()) {
+  return std::find(pending.begin(), pending.end(), field) != pending.end();
+}
+
+void Awaiting(std::string_view field, std::string_view step) {
+  if (!IsPending(field)) {
     ReportMissing(field);
     return;
   }

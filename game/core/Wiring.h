@@ -65,6 +65,7 @@ T* Need(eng::Ref<T> C::*field, std::string_view what) {
 // game/Subsystems.cpp): the step that would call it is skipped with a warning.
 // A name not on that list is a missing collaborator.
 void Awaiting(std::string_view field, std::string_view step);
+bool IsPending(std::string_view field);
 std::span<const std::string_view> PendingFields();
 
 // --- router rows ---
