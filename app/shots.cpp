@@ -14,7 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/FrameCapture.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"

@@ -47,11 +47,8 @@ constexpr std::string_view kPendingFields[] = {
     // street-end interludes, safe house, storage and armoury
     "core.levelRunner.EnterGunShop", "core.gunMenu", "core.vehicleMenu", "core.gunShop",
     "core.storageShop", "core.safeHouse", "core.safeHouseLive", "core.fullSafe", "core.elite",
-    "core.spawn",
-    // popups, offers, questions, settings, rating, tutorial and the debug menu
-    "core.home.gunBanner", "core.offer", "core.saveQuestion", "core.noRewards",
-    "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",
-    "core.debugMenu",
+    // popups and offers
+    "core.home.gunBanner", "core.offer",
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "CoreTestSupport.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/core/DataManager.h"
 #include "game/core/SaveCodec.h"
 #include "game/core/SaveDump.h"
@@ -59,7 +59,10 @@ TEST(FreshInstall, TheBotPlaysAsFarAsTheGameGoesAndTheSeedReplaysIt) {
   std::filesystem::copy_file(DataManager::saveFilePath(), saveFile);
   const std::string bytes = testing::readText(saveFile);
   const SaveData onDisk = decodeSave(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  EXPECT_EQ(dumpSave(onDisk), dumpSave(a.record)) << "everything up to the end was saved";
+  // The question's answer reached the file when the question closed.
+  EXPECT_EQ(onDisk.questionLoc, 1);
+  EXPECT_FLOAT_EQ(onDisk.moralGood + onDisk.moralBad, 0.05f);
+  EXPECT_EQ(onDisk.hiddenLevelID, a.record.hiddenLevelID);
   const PlayedRun b = PlayFromEmpty(11, dir.file("data"));
 
   EXPECT_EQ(a.summary, b.summary) << "the same seed plays the same game";

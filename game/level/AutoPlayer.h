@@ -91,6 +91,7 @@ class AutoPlayer {
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
   int answers_ = 0;        // survivors' questions answered; kind and harsh in turn
   double streetEndSince_ = -1;
+  const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
   bool done_ = false;
   double wallStart_ = 0;
 };

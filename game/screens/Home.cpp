@@ -17,6 +17,7 @@
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
+#include "game/core/Progression.h"
 #include "game/core/Shown.h"
 #include "game/core/Wiring.h"
 #include "game/level/LevelRunner.h"
@@ -125,13 +126,13 @@ void Home::Open() {
     if (GoogReview* g = Need(gv::core->goog, "core.goog")) g->StartReview();
   SaveData& s = pd::saveData();
   // The popups' answers continue with ProgressAfterRate.
-  if (s.didAskRate == 0 && s.hiddenLevelID == 3) {
+  if (s.didAskRate == 0 && s.hiddenLevelID == Progression::kRateQuestionAt) {
     s.didAskRate = 1;
     if (RatePopupChecker* r = gv::core ? Need(gv::core->ratePopup, "core.ratePopup") : nullptr) {
       r->object()->setActive(true);
       return;
     }
-  } else if (s.didAskSurvey == 0 && s.hiddenLevelID > 9) {
+  } else if (s.didAskSurvey == 0 && s.hiddenLevelID > Progression::kSurveyAfter) {
     s.didAskSurvey = 1;
     if (SurveyPopup* p = gv::core ? Need(gv::core->survey, "core.survey") : nullptr) {
       p->Open();
@@ -147,12 +148,25 @@ void Home::ProgressAfterRate() {
   ContinueChoice();
 }
 
+bool Home::CanHandOver(std::string_view step) {
+  LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner");
+  if (level && !IsPending(step)) return true;
+  // Never a hidden home screen with nothing after it: the event is skipped (logged), and the
+  // street ends in the choice of the next survivor, as a new street would begin.
+  if (level) Awaiting(step, "the street's end event (the next choice follows instead)");
+  gv::isBoss = gv::isGunShop = gv::isStorage = gv::isSafeHouse = 0;
+  gv::streetProgress = 0;
+  return false;
+}
+
 bool Home::CheckEndLevel() {
   if (gv::isBoss == 1) {
+    if (!CanHandOver("core.levelRunner.BossIntro")) return false;
     BeginBoss();
     return true;
   }
   if (gv::isGunShop != 1 && gv::isStorage != 1 && gv::isSafeHouse != 1) return false;
+  if (!CanHandOver("core.levelRunner.EnterGunShop")) return false;
   if (Runner_SceneManager* scenery = Scenery()) scenery->TweenZero(0.0f);
   ShowMoney(false);
   const char* banner = gv::isGunShop == 1 ? "GUN SHOP!" : gv::isSafeHouse == 1 ? "SAFE HOUSE!" : "SCAVENGE!";
@@ -312,7 +326,7 @@ void Home::ContinueBoss() {
   if (eng::Object* cam = Need(&Core::cameraMover, "core.cameraMover")) {
     auto& tw = eng::tweens(world());
     tw.move(*cam, vec3(-0.6f, 4.9f, 27.3f), 1.0f).ease(Ease::OutQuad);
-    tw.rotate(*cam, vec3(0.0f, 90.00001f, 26.343f), 1.0f).ease(Ease::OutQuad);
+    tw.rotate(*cam, Core::kStreetCamRot, 1.0f).ease(Ease::OutQuad);  // the street's look, further on
   }
   HideSeated();
   SetShadowDistance(world(), 78.0f);
