@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         ok ? spdlog::info("wrote {}", p) : spdlog::error("could not write {}", p);
       });
     }
-    wait = s.file.empty() ? 40 : 60;
+    wait = s.file.empty() ? 40 : 150;  // popups over the choice open in its slow motion
     ++next;
   };
   wo.maxFrames = 60 * 120;
