@@ -140,6 +140,34 @@ TEST_F(QuestionTest, KindAnswersStopAtAFullBar) {
   EXPECT_FLOAT_EQ(Q().goodFill->fillAmount, 1.0f);
 }
 
+// Bursts of other modes keep the template's colours; each icon ends as its number and goes.
+class IconTest : public SceneFixture {};
+
+TEST_F(IconTest, AModeOtherThanBlueOrRedKeepsTheTemplatesColours) {
+  Boot();
+  SpawnOverlay& o = *core_->spawn;
+  SpawnSender& t = *o.moralSender;
+  const eng::vec4 main = t.mainImage->color, number = t.numberSpawn->color;
+  o.SpawnSenders(&t, 3, eng::vec3(0, -500, 0), eng::vec3(269, 1245, 0), 2);
+  // At a fifth of the speed (the first level's hint), 0.1 s of game time is 0.5 s.
+  Seconds(0.6);
+  int seen = 0;
+  for (eng::Object* c : o.object()->children()) {
+    auto* s = c->get<SpawnSender>();
+    if (!s || s == &t || !c->activeSelf()) continue;
+    ++seen;
+    EXPECT_EQ(s->mainImage->color, main);
+    EXPECT_EQ(s->numberSpawn->color, number);
+    EXPECT_EQ(s->_mod, 2);
+  }
+  EXPECT_EQ(seen, 3);
+  haptics_->pulses.clear();
+  Seconds(8);
+  EXPECT_EQ(o.object()->children().size(), 1u) << "only the template is left";
+  EXPECT_FALSE(t.object()->activeSelf());
+  EXPECT_GE(haptics_->pulses.size(), 1u) << "a light pulse as an icon arrives";
+}
+
 // The table itself: ten questions in order, only the first paying.
 TEST(SaveQuestionList, TenQuestionsOnlyTheFirstPays) {
   const auto& q = SaveQuestionList::questions();
