@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
   };
   size_t next = 0;
   int wait = 0;
+  std::string pendingFile;
 
   sr::platform::WindowOptions wo;
   wo.audio = false;
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
         if (on) bot.Think();
       }
     } think{botOn, bot};
-    if (next >= steps.size()) {
+    if (next >= steps.size() && pendingFile.empty()) {
       if (++wait > 20) {
         SDL_Event e{};
         e.type = SDL_QUIT;
@@ -144,16 +145,24 @@ int main(int argc, char** argv) {
       --wait;
       return;
     }
-    Step& s = steps[next];
-    if (!s.ready()) return;
-    s.show();
-    if (!s.file.empty()) {
-      const std::string path = (out / s.file).string();
+    if (!pendingFile.empty()) {
+      // The picture of the step just shown, once its screen has settled.
+      const std::string path = (out / pendingFile).string();
       w.findSystem<eng::FrameCapture>()->request(path, [](const std::string& p, bool ok) {
         ok ? spdlog::info("wrote {}", p) : spdlog::error("could not write {}", p);
       });
+      pendingFile.clear();
+      wait = 10;
+      return;
     }
-    wait = s.file.empty() ? 40 : 150;  // popups over the choice open in its slow motion
+    if (next >= steps.size()) return;
+    Step& s = steps[next];
+    if (!s.ready()) return;
+    s.show();
+    pendingFile = s.file;
+    // The first pictures catch a moment; the popups open in the choice's slow motion.
+    wait = next < 5 ? 0 : 120;
+    if (s.file.empty()) wait = 40;
     ++next;
   };
   wo.maxFrames = 60 * 120;
