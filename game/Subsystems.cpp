@@ -9,6 +9,7 @@ namespace sr {
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
       CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(),
+      ArmouryRows(), SafeHouseLiveRows(),
   };
   return kAll;
 }
@@ -24,9 +25,6 @@ constexpr std::string_view kPendingCommands[] = {
     "eliteOk",
     // street-end interludes
     "chooseGun0", "chooseGun1", "gunsNoThanks", "pickJob0", "pickJob1", "fullSafeNo", "storageChest", "storageChestReward", "storageNoThanks",
-    // live safe house and armoury menus
-    "cashBox", "closeSafeHouse", "upgradeIdle", "gunMenuBtn", "closeGuns", "purchaseVehicle",
-    "closeVehicles", "OfferOk", "OfferNo",
     // questions, popups, settings, debug menu
     "saveQuestion0", "saveQuestion1", "okNoAds", "survey0", "survey1", "survey2", "survey3",
     "survey4", "rateYes", "rateNo", "settings", "closeSettings", "sfx", "haptics", "invisDebug",
@@ -36,7 +34,6 @@ constexpr std::string_view kPendingCommands[] = {
 constexpr std::string_view kPendingRewards[] = {
     "bossChest",                                               // boss street
     "gunShopGun", "pickJob", "maxPeople", "storageReward",     // interludes
-    "doubleSpeed", "offer", "offerPost",                       // safe house and offers
 };
 
 }  // namespace

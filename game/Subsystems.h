@@ -10,5 +10,7 @@ SubsystemRows LevelRows();     // game/level/LevelRows.cpp
 SubsystemRows SurvivorRows();  // game/survivors/SurvivorRows.cpp
 SubsystemRows ScreenRows();    // game/screens/ScreenRows.cpp
 SubsystemRows ServiceRows();   // game/services/ServiceRows.cpp
+SubsystemRows ArmouryRows();   // game/armoury/ArmouryRows.cpp
+SubsystemRows SafeHouseLiveRows();  // game/safehouse/SafeHouseLiveRows.cpp
 
 }  // namespace sr

@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/armoury/GunsMenu.h"
+#include "game/armoury/VehicleMenu.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/MainUI.h"
@@ -19,7 +21,9 @@
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
+#include "game/safehouse/SafeHouseLiveUI.h"
 #include "game/screens/Links.h"
+#include "game/screens/OfferPopup.h"
 #include "game/screens/Retry.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
@@ -186,6 +190,9 @@ void Core::UpdateCoins() {
   if (mainUI && mainUI->money) mainUI->money->UpdateGold(true);
 }
 
+void Core::OpenGunMenu() { sr::OpenGunMenu(*this); }
+void Core::OpenVehicleMenu() { sr::OpenVehicleMenu(*this); }
+
 void Core::VibrationLock() {
   Util::vibrationIsLocked = true;
   cancelInvoke("VibrationUnlock");
@@ -222,6 +229,12 @@ void Core::describe(eng::Describer& d) {
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);
+  d.field("gunMenu", gunMenu);
+  d.field("vehicleMenu", vehicleMenu);
+  d.field("offer", offer);
+  d.field("safeHouseLive", safeHouseLive);
+  d.op("OpenGunMenu", &Core::OpenGunMenu);
+  d.op("OpenVehicleMenu", &Core::OpenVehicleMenu);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);

@@ -2,6 +2,8 @@
 #include "game/level/LevelRunner.h"
 #include "game/screens/Home.h"
 #include "game/screens/Retry.h"
+#include "game/screens/OfferPopup.h"
+#include "game/core/Wiring.h"
 
 #include <cmath>
 #include <spdlog/spdlog.h>
@@ -164,7 +166,9 @@ void LevelRunner::InitMe(bool _isBoss) {
     cam->setLocalPosition({-0.5730006f, 1.92153f, -5.784695f});
     cam->setLocalEulerAngles({0, 90.00001f, 26.343f});
   }
-  // While a trial gun is lent, the offer's gun is the one in use (tempOfferGunID = offer.gunID).
+  // Kept rounds of the lent laser: it stays the gun in use.
+  if (gv::laserRounds != 0)
+    if (OfferPopup* offer = Need(core.offer, "core.offer")) gv::tempOfferGunID = offer->gunID;
 
   if (gun) gun->SetGunType();
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(true);
@@ -173,7 +177,12 @@ void LevelRunner::InitMe(bool _isBoss) {
   // The first level shows the "start" tutorial here (tutorialManager.ShowTutorial).
   if (!isBoss) invoke("ShowSupriseTxt", 7.0f);
   if (gv::didRetry) save.offeredCount = 999;
-  // The gun offer before the level opens here (offer.Open(true)).
+  if (OfferPopup* offer = Need(core.offer, "core.offer")) {
+    offer->Open(true);
+    // A retried boss fight starts when the offer closes; with the laser owned no offer comes,
+    // so the boss is brought in here instead of leaving the street empty.
+    if (isBoss && gv::didRetry && !offer->object()->activeSelf() && core.home) core.home->ContinueBoss();
+  }
   if (tractor) tractor->Begin();
   if (core.touchDragger) core.touchDragger->CheckAim(false);
   if (lvlDetails->sendBomber == 1) SendExploder();

@@ -9,6 +9,9 @@
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
 #include "game/screens/Links.h"
+#include "game/screens/OfferPopup.h"
+#include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/core/Pulse.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
@@ -165,9 +168,12 @@ void LevelComplete::DelayedFireworks() {
 void LevelComplete::FinishBar() { CheckProgress(); }
 
 void LevelComplete::CheckProgress() {
-  if (gv::tempOfferGunID != -1 && gv::laserRounds == 0 && links().offerOpen) {
-    links().offerOpen();
-    return;
+  // Won with the lent laser and no kept rounds left: ask whether to keep it.
+  if (gv::tempOfferGunID != -1 && gv::laserRounds == 0 && gv::core) {
+    if (OfferPopup* offer = Need(gv::core->offer, "core.offer")) {
+      offer->Open(false);
+      return;
+    }
   }
   if (!Seated()) {
     Close();

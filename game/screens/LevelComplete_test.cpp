@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Core.h"
+#include "game/core/gv.h"
 #include "game/screens/Home.h"
+#include "game/screens/OfferPopup.h"
 #include "game/screens/ScreenTestSupport.h"
 
 namespace sr {
@@ -163,18 +166,26 @@ TEST_F(LevelCompleteTest, ADogSaysWoofAndLinesGoInTurn) {
 }
 
 TEST_F(LevelCompleteTest, OfferedGunWithoutKeptRoundsOpensTheOfferFirst) {
-  int offers = 0;
-  links().offerOpen = [&] { ++offers; };
-  gv::tempOfferGunID = 4;
+  // A core that never starts (its object stays hidden), holding only the offer popup.
+  eng::Object* coreObj = world.create("core");
+  coreObj->setActive(false);
+  Core* core = coreObj->add<Core>();
+  gv::core = core;
+  eng::Object* popup = world.create("offer");
+  popup->setActive(false);
+  core->offer = popup->add<OfferPopup>();
+  gv::tempOfferGunID = GunList::kLaserID;
   gv::laserRounds = 1;  // the last round is played now
   lc->Open();
   Run(3.05);
-  EXPECT_EQ(offers, 1);
+  EXPECT_TRUE(popup->activeSelf()) << "the offer after the level";
+  EXPECT_FALSE(core->offer->isPre);
   EXPECT_EQ(homes, 0);
   gv::tempOfferGunID = -1;
   lc->CheckProgress();
   Run(0.35);
   EXPECT_EQ(homes, 1);
+  gv::core = nullptr;
 }
 
 TEST_F(LevelCompleteTest, SquaresColourByStateAndOnlyTheCurrentPulses) {
