@@ -72,8 +72,8 @@ Object* BuildGunMenu(World& w) {
   auto* menu = root->add<GunsMenu>();
   Backdrop(w, root, kInk, 0.97f);
   // A warm spotlight behind the big model.
-  Img(w, "glow", root, {0, 0.26f}, {0.44f, 0.3f}, 0x4A3A6A, 0.9f, 0.15f);
-  Img(w, "glowCore", root, {0, 0.26f}, {0.3f, 0.18f}, 0x6A4A8A, 0.8f, 0.09f);
+  Img(w, "glow", root, {0, 0.26f}, {0.44f, 0.3f}, 0x5A4A80, 0.9f, 0.15f);
+  Img(w, "glowCore", root, {0, 0.26f}, {0.3f, 0.18f}, 0x9A86C8, 0.9f, 0.09f);
   Label(w, "title", root, {0, 0.44f}, {0.4f, 0.06f}, 0.045f, "GUNS", kGold);
 
   GunContainer* big = nullptr;
@@ -105,14 +105,17 @@ Object* BuildGunMenu(World& w) {
     eng::Image* hl = Img(w, "highlight", slot, {0, 0}, {cell * 0.98f, 0.082f}, kGold, 1, 0.02f);
     btn->highlight = hl->object();
     hl->object()->setActive(false);
-    Img(w, "back", slot, {0, 0}, {cell * 0.88f, 0.07f}, kPanel, 0.95f, 0.016f);
+    // A locked gun keeps only the dark plate: its bright, pressable plate goes with ownership.
+    Img(w, "back", slot, {0, 0}, {cell * 0.88f, 0.07f}, 0x15121F, 0.95f, 0.016f);
+    Object* hit = Rect(w, "btnHit", slot, {0, 0}, {cell * 0.88f, 0.07f});
+    auto* plate = hit->add<eng::Image>();
+    plate->color = eng::rgb(0x5A4E80);
+    plate->cornerRadius = 0.016f;
+    hit->add<ButtonCore>()->buttonID = "gunMenuBtn";
+    btn->btnHit = hit;
     GunContainer* small = nullptr;
     GunRow(w, slot, {0, 0.004f}, 0.13f, &small);
     btn->gunContainer = small;
-    Object* hit = Rect(w, "btnHit", slot, {0, 0}, {cell * 0.92f, 0.076f});
-    hit->add<eng::Image>()->color = eng::vec4(0);
-    hit->add<ButtonCore>()->buttonID = "gunMenuBtn";
-    btn->btnHit = hit;
     Label(w, "name", slot, {0, -0.028f}, {cell * 0.9f, 0.016f}, 0.011f, std::string(GunList::guns[static_cast<size_t>(id)]._name), 0xE8E0F8);
   }
   Button(w, "closeGuns", root, {0, -0.43f}, {0.2f, 0.055f}, "closeGuns", "BACK", kInfo);
@@ -142,7 +145,9 @@ Object* VehicleSlot(World& w, Object* parent, const std::string& name, vec2 at, 
   Img(w, "frame", slot, {0, 0}, {0.2f, 0.15f}, 0xA9BFD9, 1, 0.03f);
   Img(w, "back", slot, {0, 0}, {0.19f, 0.14f}, 0x7E97C4, 1, 0.026f);
   auto* b = slot->add<VehicleMenuBtn>();
-  b->vehicleRef = Node(w, "vehicleRef", slot, {0, -0.03f, -0.1f}, {18, 55, 0}, vec3(0.028f));
+  // Seen a little from above: the stage tips the model's roof towards the camera.
+  Object* stage = Node(w, "stage", slot, {0, -0.035f, -0.1f}, {-18, 0, 0});
+  b->vehicleRef = Node(w, "vehicleRef", stage, {0, 0, 0}, {0, 60, 0}, vec3(0.026f));
   Object* soon = Rect(w, "comingSoon", slot, {0, 0}, {0.19f, 0.14f});
   soon->add<eng::Image>()->color = eng::rgb(kPanel, 0.92f);
   soon->get<eng::Image>()->cornerRadius = 0.026f;
@@ -164,7 +169,8 @@ Object* BuildVehicleMenu(World& w) {
   Img(w, "hillNear", root, {0.16f, 0.23f}, {0.4f, 0.1f}, 0x6CC08B, 1, 0.05f);
   Label(w, "title", root, {0, 0.44f}, {0.4f, 0.06f}, 0.045f, "GARAGE", 0xFFFFFF);
   menu->chunk0 = RoadStrip(w, root);
-  menu->vehicleRef = Node(w, "vehicleRef", root, {0, 0.155f, -0.15f}, {14, 62, 0}, vec3(0.055f));
+  Object* stage = Node(w, "stage", root, {0, 0.15f, -0.15f}, {-12, 0, 0});
+  menu->vehicleRef = Node(w, "vehicleRef", stage, {0, 0, 0}, {0, 78, 0}, vec3(0.04f));
   menu->exploder = Burst(w, root, {0, 0.2f}, eng::ParticlePreset::Confetti);
 
   Img(w, "slotsBack", root, {0, -0.1f}, {0.46f, 0.22f}, kPanel, 0.9f, 0.03f);
@@ -211,6 +217,11 @@ OfferPopup* BuildOfferPopup(World& w, Object* parent) {
   offer->okBtnTxt = ok;
   offer->pulser = okBtn;
   Img(w, "video", okBtn, {-0.1f, 0.002f}, {0.03f, 0.024f}, 0xFFFFFF, 1, 0.006f);
+  {
+    eng::Image* play = Img(w, "play", okBtn, {-0.1f, 0.002f}, {0.012f, 0.014f}, kGo, 1, 0);
+    play->sprite = "triangle";
+    play->object()->setLocalEulerAngles({0, 0, -90});
+  }
   eng::Text* no = nullptr;
   Object* noBtn = Button(w, "noThanksBtn", body, {0, -0.215f}, {0.18f, 0.045f}, "OfferNo", "No Thanks", kGrey, &no);
   offer->noThanksTxt = no;

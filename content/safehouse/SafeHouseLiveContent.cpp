@@ -138,7 +138,11 @@ UpgradeIdleBtn* UpgradeButton(World& w, Object* parent, int id, vec2 at, const c
     b->valueTxt = Label(w, "valueTxt", o, {0, 0.0f}, {0.2f, 0.03f}, 0.024f, "x3", kGold);
     Object* icon = Rect(w, "rewardVideoIcon", o, {0, -0.03f}, {0.1f, 0.026f});
     Img(w, "screen", icon, {-0.02f, 0}, {0.032f, 0.022f}, 0xFFFFFF, 1, 0.005f);
-    Img(w, "play", icon, {-0.02f, 0}, {0.01f, 0.012f}, hex, 1, 0);
+    {
+      eng::Image* play = Img(w, "play", icon, {-0.02f, 0}, {0.01f, 0.012f}, hex, 1, 0);
+      play->sprite = "triangle";
+      play->object()->setLocalEulerAngles({0, 0, -90});
+    }
     Label(w, "free", icon, {0.025f, 0}, {0.05f, 0.022f}, 0.015f, "FREE");
     b->rewardVideoIcon = icon;
     b->rewardTimerTxt = Label(w, "rewardTimerTxt", o, {0, -0.03f}, {0.2f, 0.026f}, 0.02f, "", 0xFFFFFF);
