@@ -9,6 +9,7 @@
 #include "game/armoury/GunsMenu.h"
 #include "game/armoury/VehicleMenu.h"
 #include "game/level/AutoPlayer.h"
+#include "game/level/LevelManager.h"
 #include "game/safehouse/SafeHouseLiveUI.h"
 #include "game/screens/OfferPopup.h"
 #include "game/Game.h"
@@ -40,7 +41,7 @@ class AutoplayArmouryTest : public ::testing::Test {
     o.headless = true;
     ASSERT_TRUE(bootGame(world_, o));
     world_.frame(1 / 60.0f);
-    core_ = gv::core;
+    core_ = gv::core.get();
     ASSERT_NE(core_, nullptr);
   }
   // Lets the bot act until done() or the frames run out; true if done() came.
@@ -89,6 +90,7 @@ TEST_F(AutoplayArmouryTest, CollectsTheBoxAndBuysAnAffordableUpgrade) {
   WriteSave(s);
   Boot();
   ASSERT_EQ(pd::saveData().cashBoxCash, 50);
+  core_->levelManager->ClearLevel();  // as the city map does
   core_->safeHouseLive->Open();
   AutoPlayer bot = Bot();
   ASSERT_TRUE(Run(bot, 600, [this] { return !core_->safeHouseLive->object()->activeSelf(); })) << "left again";

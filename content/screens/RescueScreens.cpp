@@ -10,7 +10,6 @@
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
 #include "game/core/Util.h"
-#include "game/screens/CoreLinks.h"
 #include "game/screens/Home.h"
 #include "game/screens/LevelComplete.h"
 #include "game/screens/Retry.h"
@@ -368,7 +367,6 @@ void AttachRescueScreens(Core& core, const RescueScreens& s) {
   core.retry = s.retry;
   core.retryReward = s.retryReward;
   core.nextPopup = s.nextPopup;
-  LinkScreensToCore(core);
 }
 
 }  // namespace sr

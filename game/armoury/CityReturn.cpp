@@ -5,22 +5,24 @@
 
 namespace sr {
 
-// The city map and its screen are not part of this scene yet: each call names what it misses.
-void HideCity(Core& core) {
-  Need(core.city, "core.city");
-  Need(core.cityUI, "core.cityUI");
+// The city map and its screen are still being built: each step names what it waits for.
+void HideCity(Core&) {
+  Awaiting("core.city", "City hidden under a menu");
+  Awaiting("core.cityUI", "CityUI hidden under a menu");
 }
 
-void ReturnToCity(Core& core) {
-  Need(core.city, "core.city");
-  Need(core.cityUI, "core.cityUI");
+void ReturnToCity(Core&) {
+  Awaiting("core.cityUI", "CityUI.KillNew");
+  Awaiting("core.city", "City shown again");
+  Awaiting("core.cityUI", "CityUI shown again");
 }
 
 void PlayFromCity(Core& core) {
   // Without the city screen, play still goes on.
-  if (!Need(core.cityUI, "core.cityUI")) core.PlayNextLevel();
+  Awaiting("core.cityUI", "CityUI.PlaySelected");
+  core.PlayNextLevel();
 }
 
-void RefreshCityVehicle(Core& core) { Need(core.cityUI, "core.cityUI"); }
+void RefreshCityVehicle(Core&) { Awaiting("core.cityUI", "CityUI.RefreshVehicle"); }
 
 }  // namespace sr

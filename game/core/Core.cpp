@@ -17,12 +17,12 @@
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/SimpleLevelBar.h"
 #include "game/core/DataManager.h"
+#include "game/core/Layers.h"
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
 #include "game/safehouse/SafeHouseLiveUI.h"
-#include "game/screens/Links.h"
 #include "game/screens/OfferPopup.h"
 #include "game/screens/Retry.h"
 #include "game/services/FBook.h"
@@ -58,8 +58,8 @@ void Core::start() {
   // The tween service keeps room for 5000 tweens from its start.
   eng::tweens(world());
   eng::Physics& physics = world().system<eng::Physics>();
-  physics.ignoreLayerCollision(15, 14);
-  physics.ignoreLayerCollision(10, 17);
+  physics.ignoreLayerCollision(Layers::kGun, Layers::kNoGun);
+  physics.ignoreLayerCollision(Layers::kNoSurvivor, Layers::kSurvivor);
   if (mainCamera) gv::deviceMode = DeviceModeFor(mainCamera->aspect());
   if (camShake && mainCamera) {
     camShake->mainCamera = mainCamera;
@@ -158,9 +158,9 @@ void Core::EnterHome() {
 }
 
 void Core::AutoNext() {
-  // The level manager is reached through the level's links until it joins the scene.
-  if (ask(links().isFinalLevel, false)) return;
-  call(links().initLevel, false);
+  LevelManager* m = Need(levelManager, "core.levelManager");
+  if (!m || m->isFinalLevel) return;
+  m->InitLevel(false);
 }
 
 void Core::PlayNextLevel() {

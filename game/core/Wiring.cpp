@@ -2,11 +2,15 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "game/core/Core.h"
 #include "game/core/Util.h"
+#include "game/core/gv.h"
 
 namespace sr {
 
@@ -52,6 +56,23 @@ void ReportMissing(std::string_view what) {
 }
 uint64_t MissingCollaborators() { return gMissing; }
 void ResetMissingCollaborators() { gMissing = 0; }
+
+Core* CurrentCore() { return gv::core.get(); }
+LevelRunner* CurrentLevel() {
+  Core* c = CurrentCore();
+  return c ? c->levelRunner.get() : nullptr;
+}
+
+void Awaiting(std::string_view field, std::string_view step) {
+  const auto pending = PendingFields();
+  if (std::find(pending.begin(), pending.end(), field) == pending.end()) {
+    ReportMissing(field);
+    return;
+  }
+  static std::unordered_set<std::string> warned;
+  if (warned.insert(std::string(field) + '/' + std::string(step)).second)
+    spdlog::warn("{} is not built yet: {} skipped", field, step);
+}
 
 CommandFn FindCommand(Press press, std::string_view name) {
   const auto& table = Tables().commands[static_cast<int>(press)];

@@ -37,12 +37,15 @@ bool AutoPlayer::TapObject(const eng::Object* o) {
 }
 
 bool AutoPlayer::Armoury() {
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (!core) return false;
   SaveData& save = pd::saveData();
+  // While one of these screens is up the bot is busy with it, also between its presses.
+  const bool busy = Shown(core->offer.get()) || Shown(core->safeHouseLive.get()) || Shown(core->gunMenu.get()) ||
+                    Shown(core->vehicleMenu.get());
   if (armouryCooldown_ > 0) {
     --armouryCooldown_;
-    return false;
+    return busy;
   }
 
   // The offer: answered once the decline button has come up.

@@ -34,7 +34,7 @@ const char* StreetEnd() {
 }  // namespace
 
 bool AutoPlayer::Rescue() {
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (!core) return false;
 
   // The grab: wait for the arrows to be where this grab wants them.

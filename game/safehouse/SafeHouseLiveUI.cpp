@@ -34,7 +34,7 @@ void PlaceAtOnce(eng::World& w, eng::Object& o, const eng::vec3& pos, const eng:
 }  // namespace
 
 void SafeHouseLiveUI::Open() {
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   const SaveData& save = pd::saveData();
   object()->setActive(true);
   if (core && core->cameraMover) {
@@ -56,7 +56,7 @@ void SafeHouseLiveUI::Open() {
 }
 
 void SafeHouseLiveUI::PrepareScene() {
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (!core) return;
   if (Runner_SceneManager* sm = Need(core->sceneManager, "core.sceneManager")) sm->object()->setActive(false);
   if (main3D) world().destroy(main3D->object());
@@ -72,7 +72,7 @@ void SafeHouseLiveUI::BuildCharacters() {
 
 void SafeHouseLiveUI::Close() {
   KillPulse();
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (core) ReturnToCity(*core);
   object()->setActive(false);
   if (core && core->cameraMover) PlaceAtOnce(world(), *core->cameraMover, savedCamPos, savedCamRot);

@@ -89,7 +89,7 @@ void OfferPopup::UseItem() {
 
 void OfferPopup::Close() {
   object()->setActive(false);
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (isPre) {
     if (eng::Object* touch = TouchArea()) touch->setActive(true);
     if (Gun* g = LevelGun(); g && g->gunLine) g->gunLine->setActive(true);
