@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "game/armoury/GunList.h"
 #include "game/armoury/GunsMenu.h"
 #include "game/armoury/VehicleMenu.h"
+#include "game/level/LevelManager.h"
 #include "game/safehouse/SafeHouseLiveUI.h"
 #include "game/screens/OfferPopup.h"
 #include "tests/CoreTestSupport.h"
@@ -45,7 +47,10 @@ class MenuShots : public test::SceneFixture {
     wo.onStart = [](platform::Frontend& f) { platform::attachWindowServices(f); };
     int frame = 0;
     wo.onFrame = [&](eng::World&, float) {
-      if (++frame == 3) open();
+      if (++frame != 3) return;
+      // The city map clears the street before its menus open.
+      if (name != "offer" && name != "offer_post") core_->levelManager->ClearLevel();
+      open();
     };
     ASSERT_EQ(platform::runWindowed(world_, wo), 0);
 #else
@@ -62,6 +67,25 @@ TEST_F(MenuShots, SafeHouse) {
     pd::saveData().cashBoxCash = 35;
     core_->safeHouseLive->Open();
   }, 240);
+}
+TEST_F(MenuShots, SafeHouseDoubleSpeedAndSalaries) {
+  Shoot("safehouse_double", [this] {
+    pd::saveData().cashBoxCash = 20;
+    core_->safeHouseLive->Open();
+    core_->safeHouseLive->GiveReward();
+  }, 60 * 21);
+}
+TEST_F(MenuShots, VehiclesMenuAfterThePurchase) {
+  Shoot("vehicles_bought", [this] {
+    core_->OpenVehicleMenu();
+    core_->vehicleMenu->PurchaseVehicle();
+  });
+}
+TEST_F(MenuShots, OfferAfterTheLevel) {
+  Shoot("offer_post", [this] {
+    gv::tempOfferGunID = GunList::kLaserID;
+    core_->offer->Open(false);
+  }, 180);
 }
 TEST_F(MenuShots, GunsMenu) {
   Shoot("guns", [this] { core_->OpenGunMenu(); });

@@ -147,7 +147,7 @@ Object* VehicleSlot(World& w, Object* parent, const std::string& name, vec2 at, 
   auto* b = slot->add<VehicleMenuBtn>();
   // Seen a little from above: the stage tips the model's roof towards the camera.
   Object* stage = Node(w, "stage", slot, {0, -0.035f, -0.1f}, {-18, 0, 0});
-  b->vehicleRef = Node(w, "vehicleRef", stage, {0, 0, 0}, {0, 60, 0}, vec3(0.026f));
+  b->vehicleRef = Node(w, "vehicleRef", stage, {0, 0, 0}, {0, 60, 0}, vec3(0.022f));
   Object* soon = Rect(w, "comingSoon", slot, {0, 0}, {0.19f, 0.14f});
   soon->add<eng::Image>()->color = eng::rgb(kPanel, 0.92f);
   soon->get<eng::Image>()->cornerRadius = 0.026f;

@@ -21,25 +21,28 @@ using namespace kit;
 namespace {
 
 // The residents' space: their walking area x [-24.25, -16.6], z [-9.22, -2.72] at y 5 lands on
-// the room's floor in front of the camera (turned so x runs away from it, scaled to the room).
-constexpr vec3 kPeoplePos{-3.491f, -6.4f, 3.4275f};
-constexpr vec3 kPeopleRot{0, -90, 0};
+// the room's floor in front of the camera. It is turned so that the salary labels, whose angles
+// are given in this space, face the camera.
+constexpr vec3 kPeoplePos{2.548f, -7.1f, 3.527f};
+constexpr vec3 kPeopleRot{0, -32, 0};
 constexpr float kPeopleScale = 0.3f;
-// The floor's centre and extent in the room's own space.
-constexpr vec3 kFloor{-1.7f, -4.9f, -2.7f};
-constexpr float kHalfW = 1.35f, kHalfD = 1.7f, kWallH = 2.2f;
+// The floor's centre and extent in the room's own space; the side walls and the floor run on
+// towards the camera so the room fills the picture.
+constexpr vec3 kFloor{-1.7f, -5.6f, -1.24f};
+constexpr float kHalfW = 1.6f, kHalfD = 1.8f, kWallH = 2.4f, kNear = 2.2f;
 
 eng::MeshPtr RoomMesh() {
   eng::MeshBuilder b("SafeHouseRoom");
   const vec3 f = kFloor;
   // Floor boards in two tones, walls of painted brick, a skirting line.
-  for (int i = 0; i < 9; ++i) {
-    const float x = f.x - kHalfW + 0.15f + 0.3f * static_cast<float>(i);
-    b.color(i % 2 ? 0x8A5A3C : 0x7A4E34).at({x, f.y - 0.05f, f.z}).box({0.29f, 0.1f, 2 * kHalfD});
+  const float depth = 2 * kHalfD + kNear, midZ = f.z - kNear * 0.5f;
+  for (int i = 0; i < 11; ++i) {
+    const float x = f.x - kHalfW + 0.145f + 0.291f * static_cast<float>(i);
+    b.color(i % 2 ? 0x8A5A3C : 0x7A4E34).at({x, f.y - 0.05f, midZ}).box({0.285f, 0.1f, depth});
   }
   b.color(0xC7A26B).at({f.x, f.y + kWallH * 0.5f, f.z + kHalfD}).box({2 * kHalfW, kWallH, 0.1f});
   for (float s : {-1.0f, 1.0f})
-    b.color(0xB08E5E).at({f.x + s * kHalfW, f.y + kWallH * 0.5f, f.z}).box({0.1f, kWallH, 2 * kHalfD});
+    b.color(0xB08E5E).at({f.x + s * kHalfW, f.y + kWallH * 0.5f, midZ}).box({0.1f, kWallH, depth});
   b.color(0x5B4A57).at({f.x, f.y + 0.06f, f.z + kHalfD - 0.06f}).box({2 * kHalfW, 0.12f, 0.04f});
   // Brick courses on the back wall.
   for (int r = 0; r < 6; ++r)
@@ -171,12 +174,13 @@ SafeHouseLiveUI* BuildSafeHouseLiveScreen(World& w, Object* parent) {
   auto* ui = root->add<SafeHouseLiveUI>();
 
   // Top: the title and the way back.
-  Img(w, "topBand", root, {0, 0.45f}, {1.2f, 0.1f}, kPanel, 0.85f);
-  Label(w, "title", root, {0.02f, 0.452f}, {0.3f, 0.05f}, 0.036f, "SAFE HOUSE", kGold);
-  Button(w, "closeSafeHouse", root, {-0.185f, 0.452f}, {0.07f, 0.05f}, "closeSafeHouse", "<", kInfo);
+  // Under the money display, which stays in view: upgrades are bought with it.
+  Img(w, "topBand", root, {0, 0.4f}, {1.2f, 0.065f}, kPanel, 0.85f);
+  Label(w, "title", root, {0.02f, 0.4f}, {0.3f, 0.05f}, 0.034f, "SAFE HOUSE", kGold);
+  Button(w, "closeSafeHouse", root, {-0.185f, 0.4f}, {0.07f, 0.05f}, "closeSafeHouse", "<", kInfo);
 
   // The cash box with its meter; pressing it collects what it holds.
-  Object* box = Rect(w, "cashBox", root, {0.14f, 0.33f}, {0.15f, 0.12f});
+  Object* box = Rect(w, "cashBox", root, {0.14f, 0.29f}, {0.15f, 0.12f});
   box->add<eng::Image>()->color = eng::rgb(0x3A6A3A);
   box->get<eng::Image>()->cornerRadius = 0.02f;
   box->add<ButtonCore>()->buttonID = "cashBox";
@@ -188,16 +192,18 @@ SafeHouseLiveUI* BuildSafeHouseLiveScreen(World& w, Object* parent) {
   ui->cashFill = fill;
   ui->cashTxt = Label(w, "cashTxt", box, {0, -0.04f}, {0.14f, 0.025f}, 0.02f, "$0");
   ui->cashBox = box;
-  Label(w, "boxTitle", root, {0.14f, 0.405f}, {0.16f, 0.02f}, 0.014f, "CASH BOX", 0xFFFFFF);
+  Label(w, "boxTitle", root, {0.14f, 0.358f}, {0.16f, 0.02f}, 0.014f, "CASH BOX", 0xFFFFFF);
 
   eng::Text* collectCaption = nullptr;
-  Object* collect = Button(w, "collectBtn", root, {0.14f, 0.24f}, {0.17f, 0.05f}, "cashBox", "", kGo, &collectCaption);
+  Object* collect = Button(w, "collectBtn", root, {0.14f, 0.19f}, {0.17f, 0.07f}, "cashBox", "", kGo, &collectCaption);
+  collectCaption->object()->setLocalPosition({0, -0.012f, 0});
+  collectCaption->fontSize = 0.026f;
   ui->cashBoxCollectTxt = collectCaption;
-  Label(w, "collectLabel", collect, {0, 0.038f}, {0.17f, 0.02f}, 0.014f, "FULL! COLLECT", kGold);
+  Label(w, "collectLabel", collect, {0, 0.018f}, {0.17f, 0.02f}, 0.015f, "FULL! COLLECT", 0xFFFFFF);
   collect->setActive(false);
   ui->collectBtn = collect;
   ui->collectBtnExplode = [&] {
-    Object* o = Node(w, "collectBtnExplode", root, {0.14f, 0.3f, -0.05f});
+    Object* o = Node(w, "collectBtnExplode", root, {0.14f, 0.26f, -0.05f});
     auto* ps = o->add<eng::ParticleSystem>(eng::ParticleSystem(eng::ParticlePreset::Confetti, eng::rgb(kGold)));
     ps->playOnAwake = false;
     ps->palette = {eng::rgb(kGold), eng::rgb(kGo), eng::rgb(0xFFFFFF)};
@@ -209,7 +215,7 @@ SafeHouseLiveUI* BuildSafeHouseLiveScreen(World& w, Object* parent) {
   }();
 
   // The job bar on the left: one fill per salary tick.
-  Object* bar = Rect(w, "jobBar", root, {-0.09f, 0.33f}, {0.22f, 0.07f});
+  Object* bar = Rect(w, "jobBar", root, {-0.09f, 0.29f}, {0.22f, 0.07f});
   Img(w, "back", bar, {0, 0}, {0.22f, 0.07f}, kPanel, 0.9f, 0.02f);
   Label(w, "label", bar, {0, 0.016f}, {0.2f, 0.02f}, 0.014f, "NEXT PAYDAY", 0xC8C0E0);
   Img(w, "track", bar, {0, -0.012f}, {0.19f, 0.022f}, kInk, 1, 0.008f);
@@ -218,7 +224,7 @@ SafeHouseLiveUI* BuildSafeHouseLiveScreen(World& w, Object* parent) {
   job->fillAmount = 0;
   ui->jobBar = bar;
   ui->jobFill = job;
-  Object* speeder = Rect(w, "doubleSpeeder", root, {-0.09f, 0.275f}, {0.14f, 0.03f});
+  Object* speeder = Rect(w, "doubleSpeeder", root, {-0.09f, 0.235f}, {0.14f, 0.03f});
   speeder->add<eng::Image>()->color = eng::rgb(0xFF47B2);
   speeder->get<eng::Image>()->cornerRadius = 0.012f;
   Label(w, "txt", speeder, {0, 0}, {0.14f, 0.03f}, 0.016f, "x3 SPEED!");
