@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/armoury/GunContainer.h"
 #include "game/armoury/GunList.h"
@@ -264,6 +265,36 @@ TEST_F(OfferCycleTest, ARetryOffersAtOnceAndAnOwnedLaserIsNeverOffered) {
   gv::tempOfferGunID = GunList::kLaserID;  // even a level won with it
   Win();
   EXPECT_FALSE(Shown());
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+// The map car: pushed along x while driving, stopped for good at the next street's line.
+TEST_F(ArmouryTest, TheMapCarStopsOnceItReachesTheNextLine) {
+  Boot();
+  eng::Object* carObj = world_.create("mapCar");
+  auto* body = carObj->add<eng::Rigidbody>();
+  body->mass = 2000;
+  body->useGravity = false;
+  auto* car = carObj->add<MiniCar>();
+  car->rigid = body;
+  carObj->setLocalPosition({0, 0, 0});
+  Frames(30);
+  EXPECT_FLOAT_EQ(carObj->localPosition().x, 0.0f) << "it waits for the drive command";
+  car->isDriving = true;
+  int steps = 0;
+  while (carObj->localPosition().x < MiniCar::kStopX && steps++ < 2000) Frames(1);
+  ASSERT_LT(steps, 2000);
+  Frames(1);
+  EXPECT_TRUE(body->isKinematic);
+  EXPECT_EQ(body->velocity(), eng::vec3(0));
+  const float x = carObj->localPosition().x;
+  Frames(30);
+  EXPECT_FLOAT_EQ(carObj->localPosition().x, x);
 }
 
 }  // namespace
