@@ -102,11 +102,12 @@ Object* BuildGunMenu(World& w) {
     Object* slot = Rect(w, "gun" + std::to_string(id), grid, at, {cell * 0.92f, 0.076f});
     auto* btn = slot->add<GunMenuBtn>();
     btn->myID = id;
-    eng::Image* hl = Img(w, "highlight", slot, {0, 0}, {cell * 0.98f, 0.082f}, kGold, 1, 0.02f);
-    btn->highlight = hl->object();
-    hl->object()->setActive(false);
     // A locked gun keeps only the dark plate: its bright, pressable plate goes with ownership.
     Img(w, "back", slot, {0, 0}, {cell * 0.88f, 0.07f}, 0x15121F, 0.95f, 0.016f);
+    // A padlock in the corner, covered by the bright plate once the gun is owned.
+    Img(w, "lockShackle", slot, {0.03f, 0.022f}, {0.012f, 0.012f}, 0x8A84A0, 1, 0.006f);
+    Img(w, "lockHole", slot, {0.03f, 0.022f}, {0.006f, 0.006f}, 0x15121F, 1, 0.003f);
+    Img(w, "lockBody", slot, {0.03f, 0.014f}, {0.018f, 0.012f}, 0x8A84A0, 1, 0.003f);
     Object* hit = Rect(w, "btnHit", slot, {0, 0}, {cell * 0.88f, 0.07f});
     auto* plate = hit->add<eng::Image>();
     plate->color = eng::rgb(0x5A4E80);
@@ -117,6 +118,15 @@ Object* BuildGunMenu(World& w) {
     GunRow(w, slot, {0, 0.004f}, 0.13f, &small);
     btn->gunContainer = small;
     Label(w, "name", slot, {0, -0.028f}, {cell * 0.9f, 0.016f}, 0.011f, std::string(GunList::guns[static_cast<size_t>(id)]._name), 0xE8E0F8);
+    // The selected gun's frame, over everything in its slot.
+    Object* hl = Rect(w, "highlight", slot, {0, 0}, {cell * 0.96f, 0.08f});
+    const float hw = cell * 0.48f, hh = 0.04f, t = 0.005f;
+    Img(w, "top", hl, {0, hh}, {2 * hw + t, t}, kGold, 1, 0.002f);
+    Img(w, "bottom", hl, {0, -hh}, {2 * hw + t, t}, kGold, 1, 0.002f);
+    Img(w, "left", hl, {-hw, 0}, {t, 2 * hh + t}, kGold, 1, 0.002f);
+    Img(w, "right", hl, {hw, 0}, {t, 2 * hh + t}, kGold, 1, 0.002f);
+    btn->highlight = hl;
+    hl->setActive(false);
   }
   Button(w, "closeGuns", root, {0, -0.43f}, {0.2f, 0.055f}, "closeGuns", "BACK", kInfo);
   Label(w, "hint", root, {0, -0.385f}, {0.42f, 0.03f}, 0.016f, "Tap your gun again to play", 0xC8C0E0);
