@@ -12,7 +12,7 @@
 #include "game/level/LevelManager.h"
 #include "game/safehouse/SafeHouseLiveUI.h"
 #include "game/screens/OfferPopup.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {

@@ -206,12 +206,19 @@ TEST_F(Targets, TheZombieCarsRidersLandOnTheRoadWhenItExplodes) {
   Kill(*lr.zombies[0]);
   ZombieCar& car = *lr.zombieCar;
   Seconds(12);
+  // A rider shot down in the trailer stays in it while the street runs on.
+  Zombie& first = *car.carZombies[0];
+  const eng::vec3 seat = car.object()->inverseTransformPoint(first.object()->position());
+  Kill(first);
+  Seconds(1);
+  EXPECT_LT(glm::length(car.object()->inverseTransformPoint(first.object()->position()) - seat), 0.01f);
   ShootTrailer(car);
   ASSERT_TRUE(car.isDestroyed);
   Seconds(0.5);  // the riders' 0.4 s throw
   const float road = lr.zombieHolder->transformPoint({0, -5.5f, 0}).y;
   const eng::vec3 wreck = lr.zombieHolder->inverseTransformPoint(car.object()->position());  // it rides its chunk
-  for (size_t i = 0; i < car.carZombies.size(); ++i) {
+  for (size_t i = 1; i < car.carZombies.size(); ++i) {  // the first is dead and gone
+    ASSERT_TRUE(car.carZombies[i]) << i;
     Zombie& z = *car.carZombies[i];
     const eng::vec3 at = lr.zombieHolder->inverseTransformPoint(z.object()->position());
     EXPECT_NEAR(z.object()->position().y, road, 0.25f) << i;

@@ -112,6 +112,46 @@ TEST_F(RescueFlowTest, HomeCandidatesTheJokeAndTheDogsGrowl) {
   EXPECT_EQ(MissingCollaborators(), 0u);
 }
 
+TEST_F(RescueFlowTest, StreetEndWithoutItsEventGoesOnToTheNextChoice) {
+  // The street-end events are not part of the game yet. The home screen must not hide with
+  // nothing after it: the event is skipped with a logged line and the choice follows.
+  struct Case {
+    int32_t* flag;
+    const char* step;
+  };
+  const Case cases[] = {{&gv::isBoss, "core.levelRunner.BossIntro"},
+                        {&gv::isGunShop, "core.levelRunner.EnterGunShop"},
+                        {&gv::isSafeHouse, "core.levelRunner.EnterGunShop"},
+                        {&gv::isStorage, "core.levelRunner.EnterGunShop"}};
+  Home& home = *core_->home;
+  for (const Case& c : cases) {
+    *c.flag = 1;
+    gv::streetProgress = -1;  // the street's last level was just won
+    Level().choiceMan0 = nullptr;
+    home.Open();
+    Seconds(1.6);
+    EXPECT_TRUE(home.object()->activeSelf()) << c.step;
+    EXPECT_TRUE(home.bottomContent->activeSelf()) << c.step << ": the choice is offered";
+    EXPECT_TRUE(Level().choiceMan0) << c.step;
+    EXPECT_EQ(gv::isBoss + gv::isGunShop + gv::isSafeHouse + gv::isStorage, 0) << c.step;
+    EXPECT_EQ(gv::streetProgress, 0) << c.step << ": the next win starts a street's bar afresh";
+    EXPECT_GE(log_.count(std::string(c.step) +
+                         " is not built yet: the street's end event (the next choice follows instead) skipped"),
+              1u);
+  }
+  EXPECT_EQ(MissingCollaborators(), 0u);
+
+  // Without a running level the skip is an error, and the home screen still stays.
+  world_.destroy(core_->levelRunner->object());
+  world_.frame(1 / 60.0f);
+  gv::isGunShop = 1;
+  home.CheckEndLevel();
+  EXPECT_GE(MissingCollaborators(), 1u);
+  EXPECT_GE(log_.count("missing collaborator: core.levelRunner"), 1u);
+  EXPECT_EQ(gv::isGunShop, 0);
+  EXPECT_TRUE(home.object()->activeSelf());
+}
+
 TEST_F(RescueFlowTest, RatingQuestionWaitsForItsPopupAndTheChoiceGoesOn) {
   pd::saveData().hiddenLevelID = 3;
   core_->home->Open();

@@ -60,6 +60,12 @@ eng::MeshPtr TrailerPart(int i) {
   return b.build();
 }
 
+// A rider belongs to the car, dead or alive: without a sticker of its own it stays on the car,
+// which sticks to the street for all of them when it explodes.
+void RideTheCar(eng::World& w, eng::Object& rider) {
+  if (auto* cs = rider.get<ChunkSticker>()) w.destroy(cs);
+}
+
 eng::Object* BuildZombieCar(eng::World& w) {
   eng::Object* root = Node(w, "ZombieCar", nullptr);
   root->layer = kIgnoreRay;
@@ -101,12 +107,14 @@ eng::Object* BuildZombieCar(eng::World& w) {
     z->setLocalPosition(kTrailerAt + s - kRidersFrame);
     Zombie* zomb = z->get<Zombie>();
     zomb->isStationary = true;
+    RideTheCar(w, *z);
     car->carZombies.emplace_back(zomb);
   }
   eng::Object* king = BuildZombie(w, "king");
   king->setParent(riders, false);
   king->setLocalPosition(eng::vec3(0.9f, 1.25f, 0) - kRidersFrame);
   king->get<Zombie>()->isStationary = true;
+  RideTheCar(w, *king);
   car->zombieKing = king->get<Zombie>();
 
   eng::Object* boom = Node(w, "exploder", root, {0, 0.5f, 0}, {0, 0, 0}, eng::vec3(3));

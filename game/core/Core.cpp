@@ -24,6 +24,8 @@
 #include "game/screens/Home.h"
 #include "game/safehouse/SafeHouseLiveUI.h"
 #include "game/screens/OfferPopup.h"
+#include "game/screens/LevelComplete.h"
+#include "game/survivors/Speech.h"
 #include "game/screens/Retry.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
@@ -70,6 +72,12 @@ void Core::start() {
     if (gv::core) gv::core->InitServices();
   };
   DataManager::Load();
+}
+
+void Core::onDestroy() {
+  if (gv::core.get() != this) return;
+  gv::core = nullptr;
+  DataManager::onLoaded = nullptr;
 }
 
 void Core::InitServices() {
@@ -210,7 +218,8 @@ void Core::PlaceCamera(const eng::vec3& pos, const eng::vec3& rot) {
 }
 
 void Core::describe(eng::Describer& d) {
-  // The references whose types are part of the build; the others join as their screens do.
+  // The references whose types are part of the build; the others (the pending fields of
+  // game/Subsystems.cpp) join as their screens do.
   d.field("adsRef", adsRef);
   d.field("Max", Max);
   d.field("isLoaded", isLoaded);
@@ -221,7 +230,14 @@ void Core::describe(eng::Describer& d) {
   d.field("cameraMover", cameraMover);
   d.field("bombButton", bombButton);
   d.field("levelManager", levelManager);
+  d.field("nextPopup", nextPopup);
+  d.field("retry", retry);
+  d.field("retryReward", retryReward);
+  d.field("endSpeech", endSpeech);
+  d.field("levelComplete", levelComplete);
+  d.field("home", home);
   d.field("levelRunner", levelRunner);
+  d.field("messageManager", messageManager);
   d.field("touchDragger", touchDragger);
   d.field("sceneManager", sceneManager);
   d.field("damageFader", damageFader);

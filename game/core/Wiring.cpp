@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "game/core/Core.h"
@@ -63,15 +62,17 @@ LevelRunner* CurrentLevel() {
   return c ? c->levelRunner.get() : nullptr;
 }
 
-void Awaiting(std::string_view field, std::string_view step) {
+bool IsPending(std::string_view field) {
   const auto pending = PendingFields();
-  if (std::find(pending.begin(), pending.end(), field) == pending.end()) {
+  return std::find(pending.begin(), pending.end(), field) != pending.end();
+}
+
+void Awaiting(std::string_view field, std::string_view step) {
+  if (!IsPending(field)) {
     ReportMissing(field);
     return;
   }
-  static std::unordered_set<std::string> warned;
-  if (warned.insert(std::string(field) + '/' + std::string(step)).second)
-    spdlog::warn("{} is not built yet: {} skipped", field, step);
+  spdlog::warn("{} is not built yet: {} skipped", field, step);
 }
 
 CommandFn FindCommand(Press press, std::string_view name) {

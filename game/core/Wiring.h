@@ -62,9 +62,10 @@ T* Need(eng::Ref<T> C::*field, std::string_view what) {
 }
 
 // A collaborator whose screen is still being built (listed once in PendingFields(),
-// game/Subsystems.cpp): the step that would call it is skipped with a warning, once per name.
+// game/Subsystems.cpp): the step that would call it is skipped with a warning.
 // A name not on that list is a missing collaborator.
 void Awaiting(std::string_view field, std::string_view step);
+bool IsPending(std::string_view field);
 std::span<const std::string_view> PendingFields();
 
 // --- router rows ---

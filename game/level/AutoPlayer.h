@@ -97,6 +97,7 @@ class AutoPlayer {
   int menuSteps_ = 0;      // actions taken in the open menu
   int32_t visitedStreet_ = -1;
   uint64_t armouryCooldown_ = 0;
+  const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
   bool done_ = false;
   double wallStart_ = 0;
 };

@@ -57,6 +57,18 @@ void Runner_SceneManager::DestroyChunk(Runner_Chunk& moveElement) {
   lastChunk->setLocalPosition({p.x, p.y, p.z + chunkSize});
 }
 
+void Runner_SceneManager::onDestroy() {
+  if (get.get() == this) get.reset();
+  lastChunk.reset();
+}
+
+void Runner_SceneManager::RestoreDefaults() {
+  get.reset();
+  chunkSize = 60.0f;
+  moveVector = {0, 0, -1};
+  lastChunk.reset();
+}
+
 void Runner_SceneManager::describe(eng::Describer& d) {
   d.field("speed", speed);
   d.field("chunks", chunks);

@@ -135,12 +135,25 @@ void Home::ProgressAfterRate() {
   ContinueChoice();
 }
 
+bool Home::CanHandOver(std::string_view step) {
+  LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner");
+  if (level && !IsPending(step)) return true;
+  // Never a hidden home screen with nothing after it: the event is skipped (logged), and the
+  // street ends in the choice of the next survivor, as a new street would begin.
+  if (level) Awaiting(step, "the street's end event (the next choice follows instead)");
+  gv::isBoss = gv::isGunShop = gv::isStorage = gv::isSafeHouse = 0;
+  gv::streetProgress = 0;
+  return false;
+}
+
 bool Home::CheckEndLevel() {
   if (gv::isBoss == 1) {
+    if (!CanHandOver("core.levelRunner.BossIntro")) return false;
     BeginBoss();
     return true;
   }
   if (gv::isGunShop != 1 && gv::isStorage != 1 && gv::isSafeHouse != 1) return false;
+  if (!CanHandOver("core.levelRunner.EnterGunShop")) return false;
   if (Runner_SceneManager* scenery = Scenery()) scenery->TweenZero(0.0f);
   ShowMoney(false);
   const char* banner = gv::isGunShop == 1 ? "GUN SHOP!" : gv::isSafeHouse == 1 ? "SAFE HOUSE!" : "SCAVENGE!";

@@ -51,6 +51,7 @@ class LevelCompleteTest : public testing::ScreenTest {
   bool GoingHome() const { return lc->isInvoking("FinishClose"); }
   // A fresh screen for the next win (the booking is guarded by the shown flag).
   void Win() {
+    lc->cancelInvoke("FinishBar");  // the previous win does not go home in the middle of this one
     lc->object()->setActive(false);
     lc->Open();
   }
