@@ -15,6 +15,7 @@
 #include "game/armoury/VehicleMenu.h"
 #include "game/combat/Gun.h"
 #include "game/combat/TouchDragger.h"
+#include "game/enemies/Zombie.h"
 #include "game/core/ButtonCore.h"
 #include "game/level/LevelRunner.h"
 #include "game/screens/LevelComplete.h"
@@ -214,6 +215,11 @@ TEST_F(OfferCycleTest, SixthStartOffersTheLaserAndKeepLendsItForThreeLevels) {
   EXPECT_EQ(Offer()->titleTxt->text, "Try Laser?");
   EXPECT_EQ(Offer()->okBtnTxt->text, "Use");
   EXPECT_FALSE(core_->touchDragger->object()->activeSelf()) << "no aiming while it asks";
+  ASSERT_FALSE(core_->levelRunner->zombies.empty());
+  eng::Object* walker = core_->levelRunner->zombies.front()->object();
+  const eng::vec3 before = walker->localPosition();
+  Frames(30);
+  EXPECT_EQ(walker->localPosition(), before) << "the street waits for the answer";
   EXPECT_EQ(Find("OfferNo"), nullptr) << "the decline button comes after 2 s";
   Seconds(2.05);
   EXPECT_EQ(Offer()->noThanksTxt->text, "No Thanks");
