@@ -121,6 +121,46 @@ TEST_F(ArmouryTest, GunsNotOwnedAreBlackAndCannotBePressed) {
   EXPECT_EQ(Events("design", "FirstGunMenuEnter").size(), 1u) << "only the first opening ever";
 }
 
+TEST_F(ArmouryTest, EveryGunShowsItsNameAndStatBands) {
+  Boot();
+  pd::saveData().gunStatus.assign(GunList::guns.size(), 1);
+  pd::saveData().currentGun = 12;
+  core_->OpenGunMenu();
+  GunsMenu* menu = core_->gunMenu.get();
+  struct Row {
+    int id;
+    const char* name;
+    const char* power;
+    const char* powerHex;
+    const char* speed;
+    const char* speedHex;  // null: the label keeps its colour
+    const char* ammo;
+  };
+  const Row rows[] = {
+      {0, "Pistol", "Low", "FF0007", "Very Slow", "FF0007", "12"},
+      {1, "Launcher", "Medium", "FF9200", "Fast", "FF9200", "10"},
+      {2, "SMG", "Low", "FF0007", "Very Fast", "2FFF00", "35"},
+      {3, "Tactical SG", "High", "2FFF00", "Medium", "FF9200", "16"},
+      {4, "Assault", "Low", "FF0007", "Very Fast", "2FFF00", "35"},
+      {6, "Repeater", "Low", "FF0007", "Medium", "FF9200", "30"},
+      {8, "Rifle", "Low", "FF0007", "Slow", "FF0007", "16"},
+      {9, "Laser", "Low", "FF0007", "Fast", "FF9200", "-"},
+      {10, "Mini-Gun", "Low", "FF0007", "Hyper Fast", nullptr, "60"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const eng::vec4 speedBefore = menu->gunSpeedTxt->color;
+    Press("gunMenuBtn", GunButton(r.id)->object());
+    EXPECT_EQ(menu->gunNameTxt->text, r.name);
+    EXPECT_EQ(menu->gunPowerTxt->text, r.power);
+    EXPECT_EQ(menu->gunPowerTxt->color, Util::GetColor(r.powerHex));
+    EXPECT_EQ(menu->gunSpeedTxt->text, r.speed);
+    EXPECT_EQ(menu->gunSpeedTxt->color, r.speedHex ? Util::GetColor(r.speedHex) : speedBefore);
+    EXPECT_EQ(menu->gunAmmoTxt->text, r.ammo);
+    EXPECT_EQ(menu->activeGun->activeGun, r.id) << "the big model";
+  }
+}
+
 // --- vehicles ---
 
 TEST_F(ArmouryTest, TheSecondVehicleCostsTwoThousand) {
