@@ -20,6 +20,7 @@
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
 #include "game/core/DataManager.h"
+#include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
@@ -354,7 +355,13 @@ void LevelRunner::AdjustZombies() {
   }
 }
 
+void LevelRunner::DelayedBossDestroy() {
+  if (Gun* g = Need(gun, "core.levelRunner.gun"))
+    if (Bullet* b = g->camBullet.get()) b->HitBoss();
+}
+
 void LevelRunner::describe(eng::Describer& d) {
+  d.op("DelayedBossDestroy", &LevelRunner::DelayedBossDestroy);
   d.field("target", target);
   d.field("tractor", tractor);
   d.field("runningMan", runningMan);
