@@ -113,7 +113,7 @@ void LevelRunner::InitMe(bool _isBoss) {
     if (a) runningMan = a->get<RunningMan>();
     if (b) sittingMan = b->get<RunningMan>();
     if (sittingMan) sittingMan->savedPath = gv::runnerLoadPath;
-    if (core.damageFader) core.damageFader->Close();
+    if (auto* damageFader = Need(core.damageFader, "core.damageFader")) damageFader->Close();
   } else if (core.damageFader) {
     core.damageFader->Open();
   }
@@ -156,7 +156,7 @@ void LevelRunner::InitMe(bool _isBoss) {
     if (core.mainUI && core.mainUI->money) core.mainUI->money->object()->setActive(true);
   }
 
-  if (core.bombButton) core.bombButton->setActive(false);
+  if (auto* bombButton = Need(core.bombButton, "core.bombButton")) bombButton->setActive(false);
   if (grenadeExplode && grenadeExplode->bomb) grenadeExplode->bomb->setActive(save.hiddenLevelID > 0);
   if (!isBoss && core.touchDragger) core.touchDragger->object()->setActive(true);
 
@@ -176,7 +176,7 @@ void LevelRunner::InitMe(bool _isBoss) {
   if (gv::didRetry) save.offeredCount = 999;
   // The gun offer before the level opens here (offer.Open(true)).
   if (tractor) tractor->Begin();
-  if (core.touchDragger) core.touchDragger->CheckAim(false);
+  if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->CheckAim(false);
   if (lvlDetails->sendBomber == 1) SendExploder();
 
   if (bar && bar->object()->activeSelf()) {
@@ -335,7 +335,7 @@ void LevelRunner::RemakeWorld() {
   gv::bulletCount = gv::bulletMax;
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->SetCount(gv::bulletCount);
   ResetTarget();
-  if (core.touchDragger) core.touchDragger->object()->setActive(true);
+  if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->object()->setActive(true);
 }
 
 eng::MaterialPtr LevelRunner::GetZombieColor() {

@@ -291,7 +291,7 @@ void LevelRunner::CatchPlayer() {
 void LevelRunner::DelayedEnd() {
   ClearZombies();
   if (runningMan) world().destroy(runningMan->object());
-  if (gv::core && gv::core->retry) gv::core->retry->Open();
+  if (auto* retry = Need(&Core::retry, "core.retry")) retry->Open();
 }
 
 void LevelRunner::ShowSupriseTxt() {
