@@ -15,6 +15,7 @@
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/SimpleLevelBar.h"
 #include "game/core/DataManager.h"
+#include "game/core/Layers.h"
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
@@ -55,8 +56,8 @@ void Core::start() {
   // The tween service keeps room for 5000 tweens from its start.
   eng::tweens(world());
   eng::Physics& physics = world().system<eng::Physics>();
-  physics.ignoreLayerCollision(15, 14);
-  physics.ignoreLayerCollision(10, 17);
+  physics.ignoreLayerCollision(Layers::kGun, Layers::kNoGun);
+  physics.ignoreLayerCollision(Layers::kNoSurvivor, Layers::kSurvivor);
   if (mainCamera) gv::deviceMode = DeviceModeFor(mainCamera->aspect());
   if (camShake && mainCamera) {
     camShake->mainCamera = mainCamera;

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/Layers.h"
 
 namespace sr {
 
@@ -98,7 +99,7 @@ void Runner_Chunk::ToggleSky(bool _on) {
 void Runner_Chunk::ToggleBuilding(bool _on) {
   buildingsOff = !_on;
   for (eng::Object* c : object()->children())
-    if (c->layer == kBuildingLayer) c->setActive(_on);
+    if (c->layer == Layers::kBuilding) c->setActive(_on);
 }
 
 void Runner_Chunk::ClearSide() {

@@ -55,7 +55,6 @@ class Runner_SceneManager : public eng::ComponentT<Runner_SceneManager> {
 class Runner_Chunk : public eng::ComponentT<Runner_Chunk> {
  public:
   static constexpr const char* kTypeName = "Runner_Chunk";
-  static constexpr int kBuildingLayer = 18;
 
   bool buildingsOff = false;
   eng::Ref<eng::Object> skyBkgd;
