@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/armoury/GunShopUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/MainUI.h"
@@ -18,6 +19,9 @@
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/safehouse/SafeHouseUI.h"
+#include "game/safehouse/StorageUI.h"
+#include "game/screens/FullSafePopup.h"
 #include "game/screens/Home.h"
 #include "game/screens/Links.h"
 #include "game/screens/Retry.h"
@@ -222,6 +226,10 @@ void Core::describe(eng::Describer& d) {
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);
+  d.field("gunShop", gunShop);
+  d.field("storageShop", storageShop);
+  d.field("safeHouse", safeHouse);
+  d.field("fullSafe", fullSafe);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);

@@ -11,7 +11,13 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
+#include "game/armoury/Vehicle.h"
+#include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/level/LevelDetails.h"
+#include "game/level/LevelRunner.h"
+#include "game/level/Runner_SceneManager.h"
+#include "game/level/StreetEndScene.h"
 #include "game/screens/Links.h"
 #include "game/survivors/RunningMan.h"
 
@@ -123,11 +129,14 @@ bool Home::CheckEndLevel() {
     return true;
   }
   if (gv::isGunShop != 1 && gv::isStorage != 1 && gv::isSafeHouse != 1) return false;
-  call(l.tweenZero, 0.0f);
-  setShown(l.moneyDisplay, false);
+  Core* core = Need(gv::core, "gv.core");
+  if (core)
+    if (auto* s = Need(core->sceneManager, "core.sceneManager")) s->TweenZero(0);
+  ShowMoneyDisplay(false);
   const char* banner = gv::isGunShop == 1 ? "GUN SHOP!" : gv::isSafeHouse == 1 ? "SAFE HOUSE!" : "SCAVENGE!";
   call(l.showBanner, std::string(banner), 0, std::string());
-  call(l.enterGunShop);
+  // The level builds the gun shop, the storage or the safe-house stop by the flags.
+  if (LevelRunner* lr = core ? Need(core->levelRunner, "core.levelRunner") : nullptr) lr->EnterGunShop();
   invoke("BeginGuns", 1.0f);
   return true;
 }
@@ -301,8 +310,11 @@ void Home::ContinueBoss2() {
 
 void Home::BeginGuns() {
   Close();
-  call(links().tweenSpeed, 0.0f, 4.0f);
-  call(links().stopVehicle);
+  Core* core = Need(gv::core, "gv.core");
+  if (!core) return;
+  if (auto* s = Need(core->sceneManager, "core.sceneManager")) s->TweenSpeed(0, 4);
+  if (LevelRunner* lr = Need(core->levelRunner, "core.levelRunner"))
+    if (Vehicle* v = Need(lr->tractor, "levelRunner.tractor")) v->StopMoving();
 }
 
 void Home::Close() {

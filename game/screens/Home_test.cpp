@@ -44,12 +44,11 @@ class HomeTest : public testing::ScreenTest {
     l.makeChoiceRunners = [this](const std::string& a, const std::string& b) { runners = {a, b}; };
     l.showRatePopup = [this] { ++ratePopups; };
     l.showBanner = [this](const std::string& t, int, const std::string&) { banners.push_back(t); };
-    l.enterGunShop = [this] { ++gunShops; };
     l.bossIntro = [this] { ++bossIntros; };
   }
   Home* home = nullptr;
   std::vector<std::string> rewards, runners, banners;
-  int starts = 0, ratePopups = 0, gunShops = 0, bossIntros = 0;
+  int starts = 0, ratePopups = 0, bossIntros = 0;
 };
 
 TEST_F(HomeTest, CandidatesRotateOnBothCards) {
@@ -181,7 +180,7 @@ TEST_F(HomeTest, StreetEndEventsInsteadOfCandidates) {
     Run(1.05);
     EXPECT_FALSE(home->object()->activeSelf()) << "hidden while the event runs";
   }
-  EXPECT_EQ(gunShops, 3);
+  // The stops themselves are played through the main scene (tests/Interludes_test.cpp).
 }
 
 }  // namespace
