@@ -62,6 +62,8 @@ class AutoPlayer {
   // The rescue and the screens between levels: the grab, the second chance, the choice of
   // survivor, and the end of the street.
   bool Rescue();
+  // The street-end stops: gun shop, safe-house hiring, storage (AutoPlayerInterludes.cpp).
+  bool Interludes();
   void Press(const eng::vec2& p);
   void Release();
   bool Button(const char* event, const char* command);
