@@ -55,8 +55,8 @@ struct Front {
   uint32_t wall, trim, roof;
 };
 constexpr float kGround = -0.49f;  // the road's surface in the building's frame
-constexpr Front kShopFront{-8.33f, -6.2f, 8.6f, 6.4f, 8.0f, 0xB0553E, 0xF0DCC0, 0x4A3648};
-constexpr Front kSafeFront{-6.7f, -8.4f, 9.4f, 7.2f, 9.0f, 0x6E7F5A, 0xD8C9A8, 0x3C3A44};
+constexpr Front kShopFront{-8.33f, -12.1f, 8.6f, 6.4f, 8.0f, 0xB0553E, 0xF0DCC0, 0x4A3648};
+constexpr Front kSafeFront{-6.71f, -14.1f, 9.4f, 7.2f, 9.0f, 0x92A472, 0xD8C9A8, 0x3C3A44};
 
 eng::MeshPtr ShellMesh(const Front& f, bool fortified) {
   MeshBuilder b(fortified ? "SafeHouseShell" : "GunShopShell");
@@ -104,7 +104,8 @@ eng::MeshPtr ShellMesh(const Front& f, bool fortified) {
         for (int i = 0; i < 4; ++i)
           b.color(row == 0 ? 0xB8A27A : 0xA8925E)
               .at({f.x + s * (doorW * 0.5f + 0.6f + 0.7f * static_cast<float>(i) + 0.35f * static_cast<float>(row)),
-                   kGround + 0.22f + 0.36f * static_cast<float>(row), f.z + 0.7f})
+                   kGround + 0.22f + 0.36f * static_cast<float>(row), f.z + 0.7f},
+                  {0, 0, 90})
               .capsule(0.2f, 0.7f, 6, 1);
     b.color(pal::kWood).at({f.x + f.width * 0.3f, kGround + f.height + 1.1f, cz}).box({1.6f, 0.12f, 1.6f});
     for (float sx : {-0.7f, 0.7f})
@@ -165,13 +166,13 @@ Object* BuildFront(World& w, const char* name, const Front& f, bool safeHouse) {
   static eng::MeshPtr shells[2] = {ShellMesh(kShopFront, false), ShellMesh(kSafeFront, true)};
   MeshNode(w, "shell", root, shells[safeHouse ? 1 : 0], SharedVertexLit());
   // A warm light spills from inside once the door is open.
+  auto inside = Unlit("insideGlow", 0xFFB866);
   MeshNode(w, "inside", root, Cached([] {
              MeshBuilder b("InsideGlow");
-             b.color(0xFFFFFF).plane({2.8f, 2.4f});
+             b.color(0xFFFFFF).box({3.0f, 2.5f, 0.05f});
              return b.build();
            }),
-           Unlit("insideGlow", 0xFFB866), {f.x, kGround + 1.25f, f.z - 2.0f}, {-90, 0, 0});
-
+           inside, {f.x, kGround + 1.25f, f.z - 2.5f});
   // The door: two glass leaves behind a roll-up shutter (the shop), or a heavy door (the house).
   Object* doorFrame = Node(w, "doorway", root, {f.x, kGround, f.z + 0.02f});
   const uint32_t leafColour = safeHouse ? 0x4A6A3A : 0x2E3448;
@@ -257,8 +258,8 @@ eng::MeshPtr ShowroomMesh() {
     b.color(0xC0C0C8).at({-1.8f + 1.2f * static_cast<float>(i), 0.95f, 0.1f}).box({0.5f, 0.12f, 0.2f});
   // Display stands for the two guns on offer.
   for (float s : {-1.0f, 1.0f}) {
-    b.color(0x2B2440).at({s * 1.55f, 0.55f, -5.2f}).frustum(0.7f, 0.55f, 1.1f, 8);
-    b.color(0xFFC94A).at({s * 1.55f, 1.12f, -5.2f}).cylinder(0.6f, 0.06f, 8);
+    b.color(0x2B2440).at({s * 1.47f, 0.45f, -6.4f}).frustum(0.6f, 0.45f, 0.9f, 8);
+    b.color(0xFFC94A).at({s * 1.47f, 0.92f, -6.4f}).cylinder(0.5f, 0.06f, 8);
   }
   // Ceiling lamps.
   for (float x : {-3.0f, 0.0f, 3.0f}) b.color(0x2E2436).at({x, 5.4f, -1.0f}).cylinder(0.05f, 1.2f, 4);
@@ -292,18 +293,19 @@ Object* BuildShowroom(World& w) {
              }),
              Glow("showroomLamp", 0xFFE3A0, 0.9f), {x, 4.65f, -1.0f});
   MeshNode(w, "clerk", root, Cached([] { return ClerkMesh(); }), SharedVertexLit(), {0, 0, 1.1f}, {0, 180, 0},
-           vec3(1.25f));
+           vec3(1.6f));
   const float side[2] = {-1.55f, 1.55f};
   eng::Ref<GunContainer>* slots[2] = {&room->gun0, &room->gun1};
   eng::Ref<eng::ParticleSystem>* bursts[2] = {&room->particleLeft, &room->particleRight};
   for (int i = 0; i < 2; ++i) {
     // The gun turns slowly on its stand, pointing across the room.
-    Object* stand = Node(w, i == 0 ? "standLeft" : "standRight", root, {side[i], 1.75f, -5.2f}, {0, i == 0 ? 60.0f : -60.0f, 0},
-                         vec3(2.2f));
+    // Each gun points in towards the counter and tips its muzzle up a little.
+    Object* stand = Node(w, i == 0 ? "standLeft" : "standRight", root, {side[i] * 0.95f, 2.05f, -6.4f},
+                         {-12, i == 0 ? -90.0f : 90.0f, 0}, vec3(3.4f));
     Object* models = BuildGunModels(w, stand);
     models->setLocalPosition(vec3(0, 0, -0.2f));
     *slots[i] = models->add<GunContainer>();
-    Object* fx = Node(w, "burst", root, {side[i], 1.8f, -5.2f});
+    Object* fx = Node(w, "burst", root, {side[i] * 0.95f, 2.0f, -6.4f});
     auto* ps = fx->add<eng::ParticleSystem>(eng::ParticlePreset::Confetti, eng::rgb(i == 0 ? 0xFFC94A : 0xB24BF3));
     ps->playOnAwake = false;
     *bursts[i] = ps;
@@ -389,7 +391,7 @@ GunShopUI* BuildGunShopScreen(World& w, Object* canvas) {
   shop->speech = bubble;
   shop->shopClerk = avatar;
 
-  ui::Label(w, "title", root, vec2(0, 0.41f), vec2(0.44f, 0.07f), 0.06f, "GUN SHOP", ui::kGold);
+  ui::Label(w, "title", root, vec2(0.03f, 0.39f), vec2(0.36f, 0.06f), 0.05f, "GUN SHOP", ui::kGold);
   GunStats* s0 = nullptr;
   GunStats* s1 = nullptr;
   shop->gunBtn0 = Card(w, root, "gunBtn0", vec2(-0.11f, -0.27f), false, s0);

@@ -143,15 +143,24 @@ Object* BuildRoom(World& w) {
   Object* root = Node(w, "StorageShop", nullptr);
   auto* room = root->add<Storage3D>();
   MeshNode(w, "room", root, Cached([] { return RoomMesh(); }), SharedVertexLit());
+  // Pendant lamps over the back row.
   auto lamp = Tinted("storeLamp", 0xFFF0C0);
   lamp->emission = eng::rgb(0xFFF0C0) * 0.9f;
-  for (float x : {-3.0f, 3.0f})
-    MeshNode(w, "lamp", root, Cached([] {
-               MeshBuilder b("StoreLamp");
-               b.color(0xFFFFFF).box({1.6f, 0.12f, 0.3f});
+  for (float x : {-2.6f, 2.6f}) {
+    MeshNode(w, "cord", root, Cached([] {
+               MeshBuilder b("LampCord");
+               b.color(0x2E2A36).at({0, 0.9f, 0}).box({0.04f, 1.8f, 0.04f});
+               b.color(0x3E8A8A).at({0, 0, 0}).frustum(0.55f, 0.15f, 0.4f, 8);
                return b.build();
              }),
-             lamp, {x, 6.2f, -5.0f});
+             SharedVertexLit(), {x, 4.6f, -3.0f});
+    MeshNode(w, "lamp", root, Cached([] {
+               MeshBuilder b("StoreBulb");
+               b.color(0xFFFFFF).sphere(0.2f, 6, 4);
+               return b.build();
+             }),
+             lamp, {x, 4.5f, -3.0f});
+  }
   static std::array<eng::MeshPtr, 6> prizes = [] {
     std::array<eng::MeshPtr, 6> a;
     for (int i = 0; i < 6; ++i) a[static_cast<size_t>(i)] = PrizeMesh(i);
@@ -161,7 +170,7 @@ Object* BuildRoom(World& w) {
     Object* spot = Node(w, "crate" + std::to_string(i), root, kSlots[i].room + vec3(0, 0.12f, 0));
     auto* item = spot->add<StorageItem>();
     item->crate = MeshNode(w, "crate", spot, Cached([] { return CrateMesh(); }), SharedVertexLit());
-    Object* prizeHolder = Node(w, "chestRewardObj", spot, vec3(0, 0.1f, 0));
+    Object* prizeHolder = Node(w, "chestRewardObj", spot, vec3(0, 0.1f, 0), vec3(0), vec3(1.35f));
     for (int p = 0; p < 6; ++p)
       MeshNode(w, kPrizes[static_cast<size_t>(p)].name, prizeHolder, prizes[static_cast<size_t>(p)], SharedVertexLit())
           ->setActive(false);
