@@ -28,20 +28,23 @@ void Shown(const eng::Ref<eng::Text>& t, bool on) {
 }
 int32_t QueueLength() { return static_cast<int32_t>(pd::saveData().safeHousePeoplePre.size()); }
 
-// Entry i of a saved list, or -1 (no saved look) when the list is short.
-int32_t EntryOr(const std::vector<int32_t>& list, int32_t i) {
-  return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : -1;
+// The first entry of a saved list, or -1 (no saved look) when it is empty.
+int32_t FirstOr(const std::vector<int32_t>& list) { return list.empty() ? -1 : list.front(); }
+template <class T>
+void DropFirst(std::vector<T>& list) {
+  if (!list.empty()) list.erase(list.begin());
 }
 }  // namespace
 
 void SafeHouseUI::SetSubTitle() {
-  if (subTitleTxt) subTitleTxt->text = std::to_string(sendPeople + 1) + "/" + std::to_string(QueueLength());
+  if (subTitleTxt) subTitleTxt->text = fmt::format("{}/{}", sendPeople + 1, queueLength);
 }
 
 void SafeHouseUI::Open() {
   object()->setActive(true);
   Shown(nameTxt, false);
   sendPeople = 0;
+  queueLength = QueueLength();
   FadeCover(bkgd.get(), 1, 0, 0.3f);
   if (btnHolder) btnHolder->setLocalPosition(eng::vec3(btnHolder->localPosition().x, kButtonsHiddenY, 0));
   invoke("ShowCoins", 0.3f);
@@ -65,13 +68,14 @@ void SafeHouseUI::HideButtons() {
 void SafeHouseUI::CheckNextPerson() {
   gv::ResetClothesSafe();
   HideButtons();
-  const int32_t n = QueueLength();
-  spdlog::info("CHECK NEXT PERSON >{}<  >{}<", sendPeople, n);
-  if (sendPeople < n) {
-    const std::string& who = pd::saveData().safeHousePeoplePre[static_cast<size_t>(sendPeople)];
+  spdlog::info("CHECK NEXT PERSON >{}<  >{}<", sendPeople, queueLength);
+  // Whoever has been seen to is off the saved queue, so a game quit halfway through keeps every
+  // hire once and the unseen newcomers for the next visit.
+  if (QueueLength() > 0) {
+    const std::string who = pd::saveData().safeHousePeoplePre.front();
     spdlog::info("PASSED CHECK {}", who);
     SetSubTitle();
-    if (main3D) main3D->EnterPerson(who, sendPeople);
+    if (main3D) main3D->EnterPerson(who, 0);
     SetJobDetails();
     invoke("ShowButtons", 0.4f);
   } else {
@@ -105,8 +109,19 @@ void SafeHouseUI::ShowButtons() {
 
 void SafeHouseUI::ShowCoins() { ShowMoneyDisplay(true); }
 
+void SafeHouseUI::DropFirstQueued() {
+  SaveData& s = pd::saveData();
+  DropFirst(s.safeHousePeoplePre);
+  DropFirst(s.safeHousePeoplePreHair);
+  DropFirst(s.safeHousePeoplePreDress);
+  DropFirst(s.safeHousePeoplePreShirt);
+  DropFirst(s.safeHousePeoplePrePants);
+  DropFirst(s.safeHousePeoplePreHat);
+}
+
 void SafeHouseUI::NextPerson(bool happy) {
   if (main3D && main3D->person) main3D->person->WalkOutSafeHouse(happy);
+  DropFirstQueued();
   sendPeople += 1;
   invoke("CheckNextPerson", 1.5f);
   allowSelect = false;
@@ -144,18 +159,18 @@ void SafeHouseUI::ContinueGive(bool _gived) {
 
 void SafeHouseUI::AddPerson(int _job) {
   SaveData& s = pd::saveData();
-  if (sendPeople < 0 || static_cast<size_t>(sendPeople) >= s.safeHousePeoplePre.size()) {
-    spdlog::error("safe house: no queued person {} to hire", sendPeople);
+  if (s.safeHousePeoplePre.empty()) {
+    spdlog::error("safe house: nobody queued to hire");
     return;
   }
   // Every resident list grows together, so they stay parallel whatever the queue lists held.
   s.jobsTracker.push_back(_job);
-  s.safeHousePeople.push_back(s.safeHousePeoplePre[static_cast<size_t>(sendPeople)]);
-  s.safeHousePeopleHair.push_back(EntryOr(s.safeHousePeoplePreHair, sendPeople));
-  s.safeHousePeopleDress.push_back(EntryOr(s.safeHousePeoplePreDress, sendPeople));
-  s.safeHousePeoplePants.push_back(EntryOr(s.safeHousePeoplePrePants, sendPeople));
-  s.safeHousePeopleHat.push_back(EntryOr(s.safeHousePeoplePreHat, sendPeople));
-  s.safeHousePeopleShirt.push_back(EntryOr(s.safeHousePeoplePreShirt, sendPeople));
+  s.safeHousePeople.push_back(s.safeHousePeoplePre.front());
+  s.safeHousePeopleHair.push_back(FirstOr(s.safeHousePeoplePreHair));
+  s.safeHousePeopleDress.push_back(FirstOr(s.safeHousePeoplePreDress));
+  s.safeHousePeoplePants.push_back(FirstOr(s.safeHousePeoplePrePants));
+  s.safeHousePeopleHat.push_back(FirstOr(s.safeHousePeoplePreHat));
+  s.safeHousePeopleShirt.push_back(FirstOr(s.safeHousePeoplePreShirt));
 }
 
 void SafeHouseUI::SetName(const std::string& _name) {
@@ -207,6 +222,7 @@ void SafeHouseUI::describe(eng::Describer& d) {
   d.field("job0", job0);
   d.field("job1", job1);
   d.field("sendPeople", sendPeople);
+  d.field("queueLength", queueLength);
   d.field("allowSelect", allowSelect);
   d.op("Open", &SafeHouseUI::Open);
   d.op("PrepareScene", &SafeHouseUI::PrepareScene);

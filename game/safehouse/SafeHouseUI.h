@@ -30,7 +30,11 @@ class SafeHouseUI : public eng::ComponentT<SafeHouseUI> {
   eng::Ref<eng::Text> nameTxt;
   JobDetail job0;
   JobDetail job1;
+  // How many of this visit's arrivals have been seen to so far; the current person is always
+  // the first of the saved queue, which loses each person as they leave the room.
   int32_t sendPeople = 0;
+  // The queue's length when the screen opened.
+  int32_t queueLength = 0;
   bool allowSelect = false;
 
   void Open();
@@ -55,6 +59,8 @@ class SafeHouseUI : public eng::ComponentT<SafeHouseUI> {
  private:
   // The person in the room walks out and the next one is fetched 1.5 s later.
   void NextPerson(bool happy);
+  // Takes the current person off the saved queue.
+  static void DropFirstQueued();
   void SetSubTitle();
 };
 
