@@ -36,8 +36,25 @@ constexpr std::string_view kPendingRewards[] = {
     "doubleSpeed", "offer", "offerPost",                       // safe house and offers
 };
 
+// Collaborators whose screens or level parts are still being built: the scene leaves them
+// unset, and the steps that call them are skipped with a warning (Awaiting in Wiring.h).
+constexpr std::string_view kPendingFields[] = {
+    // boss street
+    "core.mainUI.bossMeter", "core.mainUI.treasure", "core.levelRunner.BossIntro",
+    "core.levelRunner.BossFight",
+    // city map
+    "core.city", "core.cityUI",
+    // live safe house and armoury
+    "core.gunMenu", "core.vehicleMenu", "core.safeHouseLive", "core.elite", "core.spawn",
+    // popups, offers, questions, settings, rating, tutorial and the debug menu
+    "core.home.gunBanner", "core.offer", "core.saveQuestion", "core.noRewards",
+    "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",
+    "core.debugMenu",
+};
+
 }  // namespace
 
+std::span<const std::string_view> PendingFields() { return kPendingFields; }
 std::span<const std::string_view> PendingCommands() { return kPendingCommands; }
 std::span<const std::string_view> PendingRewards() { return kPendingRewards; }
 

@@ -8,10 +8,9 @@
 #include "CoreTestSupport.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/core/DataManager.h"
 #include "game/level/AutoPlayer.h"
-#include "game/screens/Links.h"
 
 namespace sr::test {
 namespace {
@@ -23,7 +22,6 @@ struct Street {
 
 Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   resetRunState();
-  resetLinks();
   pd::saveData() = SaveData{};
   eng::random().reseed(seed);
   eng::World world;
@@ -36,7 +34,6 @@ Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   ao.levels = 10;  // more than a street has: the bot plays the street-end stop too
   Street s{RunAutoplayHeadless(world, ao).ToJson(), pd::saveData()};
   world.clear();
-  resetLinks();
   return s;
 }
 

@@ -94,6 +94,7 @@ class AutoPlayer {
   double streetEndSince_ = -1;
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
+  const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
   bool done_ = false;
   double wallStart_ = 0;
 };

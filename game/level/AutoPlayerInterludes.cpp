@@ -34,7 +34,7 @@ bool AutoPlayer::Settled(uint64_t state) {
 }
 
 bool AutoPlayer::Interludes() {
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (!core || answerCooldown_ > 0) return false;
   // The rewarded choice on every other street, so each kind of stop meets both in turn.
   const bool rewarded = pd::saveData().totalStreetCount % 2 == 1;

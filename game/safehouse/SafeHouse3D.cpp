@@ -47,7 +47,7 @@ void SafeHouse3D::EnterPerson(const std::string& _person, int _id) {
   man->savedPath = _person;
   if (!man->isDog && man->head) man->head->SetHead(1);
   const std::string name = NameFor(_person);
-  if (Core* core = gv::core)
+  if (Core* core = gv::core.get())
     if (SafeHouseUI* ui = core->safeHouse.get()) ui->SetName(name);
   man->WalkInSafeHouse();
 }
