@@ -444,6 +444,40 @@ TEST_F(InterludeTest, FreeCrateCanBeTheBestAndAnOpenedCrateTakesNoPress) {
   ExpectStreetEnded(before, st);
 }
 
+TEST_F(InterludeTest, DamagedSavedListsAreRepairedBeforeTheHiring) {
+  SaveData d;
+  d.firstOpen = false;
+  d.safeHousePeople = {"RunningMan", "RunningRobot"};
+  d.safeHousePeopleHair = {0};
+  d.safeHousePeopleDress = {1, 2, 3, 4};
+  d.jobsTracker = {42};
+  d.safeHousePeoplePre = {"RunningGirl", "NoSuchPerson", "RunningDog"};
+  d.safeHousePeoplePreHair = {1};
+  d.safeHousePeoplePreDress = {2, 2, 2, 2, 2};
+  WriteSave(d);
+  world_.clear();
+  resetRunState();
+  pd::saveData() = SaveData{};
+  core_ = BuildMainScene(world_, LaunchOptions{});
+  Boot();
+  SaveData& s = pd::saveData();
+  ExpectResidentListsParallel();
+  EXPECT_EQ(s.jobsTracker[0], 9) << "a job past the catalogue moves to the nearest one";
+  EXPECT_EQ(s.safeHousePeople[1], "RunningMan");
+  EXPECT_EQ(s.safeHousePeoplePreDress.size(), s.safeHousePeoplePre.size());
+  EXPECT_EQ(s.safeHousePeoplePre[1], "RunningMan");
+  // The hiring then runs its course with the repaired lists.
+  Arrive(gv::isSafeHouse);
+  for (int i = 0; i < 3; ++i) {
+    WaitForButtons();
+    ASSERT_TRUE(Press("pickJob0")) << i;
+    Seconds(1.5);
+  }
+  EXPECT_EQ(s.safeHousePeople.size(), 5u);
+  ExpectResidentListsParallel();
+  EXPECT_EQ(s.safeHousePeopleDress[2], 2);
+}
+
 // --- quitting halfway ---
 
 TEST_F(InterludeTest, HiringInterruptedByQuittingResumesFromTheSavedRecord) {
