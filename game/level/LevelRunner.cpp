@@ -1,5 +1,6 @@
 // Level setup: tuning, the first zombies, the survivor, the HUD and the camera.
 #include "game/level/LevelRunner.h"
+#include "game/armoury/GunShopGame.h"
 #include "game/screens/Home.h"
 #include "game/screens/Retry.h"
 
@@ -456,6 +457,10 @@ void LevelRunner::describe(eng::Describer& d) {
   d.op("Pulse", &LevelRunner::Pulse);
   d.op("ClearZombies", &LevelRunner::ClearZombies);
   d.op("ThrowGrenade", &LevelRunner::ThrowGrenade);
+  d.field("gunShop", gunShop);
+  d.op("EnterGunShop", &LevelRunner::EnterGunShop);
+  d.op("GunShopCameraMove", &LevelRunner::GunShopCameraMove);
+  d.op("EndGunShop", &LevelRunner::EndGunShop);
 }
 
 }  // namespace sr
