@@ -8,7 +8,7 @@ namespace sr {
 
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
-      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(),
+      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
       ArmouryRows(), SafeHouseLiveRows(),
   };
   return kAll;
@@ -23,8 +23,6 @@ constexpr std::string_view kPendingCommands[] = {
     // city map
     "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
     "eliteOk",
-    // street-end interludes
-    "chooseGun0", "chooseGun1", "gunsNoThanks", "pickJob0", "pickJob1", "fullSafeNo", "storageChest", "storageChestReward", "storageNoThanks",
     // questions, popups, settings, debug menu
     "saveQuestion0", "saveQuestion1", "okNoAds", "survey0", "survey1", "survey2", "survey3",
     "survey4", "rateYes", "rateNo", "settings", "closeSettings", "sfx", "haptics", "invisDebug",
@@ -33,7 +31,6 @@ constexpr std::string_view kPendingCommands[] = {
 
 constexpr std::string_view kPendingRewards[] = {
     "bossChest",                                               // boss street
-    "gunShopGun", "pickJob", "maxPeople", "storageReward",     // interludes
 };
 
 // Collaborators whose screens or level parts are still being built: the scene leaves them
@@ -44,10 +41,8 @@ constexpr std::string_view kPendingFields[] = {
     "core.levelRunner.BossFight",
     // city map
     "core.city", "core.cityUI",
-    // street-end interludes, safe house, storage and armoury
-    "core.levelRunner.EnterGunShop", "core.gunShop", "core.storageShop", "core.safeHouse",
-    "core.fullSafe", "core.elite",
-    "core.spawn",
+    // popups and level parts
+    "core.elite", "core.spawn",
     // popups, offers, questions, settings, rating, tutorial and the debug menu
     "core.home.gunBanner", "core.saveQuestion", "core.noRewards",
     "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",

@@ -12,5 +12,7 @@ SubsystemRows ScreenRows();    // game/screens/ScreenRows.cpp
 SubsystemRows ServiceRows();   // game/services/ServiceRows.cpp
 SubsystemRows ArmouryRows();   // game/armoury/ArmouryRows.cpp
 SubsystemRows SafeHouseLiveRows();  // game/safehouse/SafeHouseLiveRows.cpp
+SubsystemRows GunShopRows();   // game/armoury/GunShopRows.cpp
+SubsystemRows InterludeRows();  // game/safehouse/InterludeRows.cpp
 
 }  // namespace sr

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/armoury/GunsMenu.h"
 #include "game/armoury/VehicleMenu.h"
+#include "game/armoury/GunShopUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/MainUI.h"
@@ -21,6 +22,9 @@
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/safehouse/SafeHouseUI.h"
+#include "game/safehouse/StorageUI.h"
+#include "game/screens/FullSafePopup.h"
 #include "game/screens/Home.h"
 #include "game/safehouse/SafeHouseLiveUI.h"
 #include "game/screens/OfferPopup.h"
@@ -130,14 +134,15 @@ void Core::BeginLevel() {
 
 void Core::BeginNextLevel() {
   PlaceCamera(kStreetCamPos, kStreetCamRot);
-  if (home) home->Close();
-  if (sceneManager) sceneManager->OnSides();
-  if (levelManager) {
-    levelManager->ClearLevel();
-    levelManager->InitLevel(false);
+  if (Runner_SceneManager* scenery = Need(sceneManager, "core.sceneManager")) scenery->OnSides();
+  if (LevelManager* m = Need(levelManager, "core.levelManager")) {
+    m->ClearLevel();
+    m->InitLevel(false);
   }
   GA::LogLevelStart(pd::saveData().hiddenLevelID);
   gv::StartLevelTime();
+  // Last: the new level sets the street's long shadows, the closed home screen the short ones.
+  if (Home* h = Need(home, "core.home")) h->Close();
 }
 
 void Core::OnApplicationFocus(bool focus) {
@@ -172,8 +177,12 @@ void Core::AutoNext() {
 }
 
 void Core::PlayNextLevel() {
+  // The city map may not have been built yet (a street that ended without it).
+  if (city) Awaiting("core.city", "City.Close");
   gv::runnerLoadPath = "";
   gv::streetProgress = 0;
+  // The new street's first level has no survivor, so it pays nothing.
+  if (Home* h = Need(home, "core.home")) h->savedMoneyAmount = 0;
   BeginLevel();
 }
 
@@ -251,6 +260,10 @@ void Core::describe(eng::Describer& d) {
   d.field("safeHouseLive", safeHouseLive);
   d.op("OpenGunMenu", &Core::OpenGunMenu);
   d.op("OpenVehicleMenu", &Core::OpenVehicleMenu);
+  d.field("gunShop", gunShop);
+  d.field("storageShop", storageShop);
+  d.field("safeHouse", safeHouse);
+  d.field("fullSafe", fullSafe);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);

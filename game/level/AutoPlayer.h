@@ -66,6 +66,10 @@ class AutoPlayer {
   // The laser offer, the guns and vehicles menus and the live safe house (AutoPlayerArmoury.cpp).
   bool Armoury();
   bool TapObject(const eng::Object* o);
+  // The street-end stops: gun shop, safe-house hiring, storage (AutoPlayerInterludes.cpp).
+  bool Interludes();
+  // True once the same choice (state) has been on screen for a moment.
+  bool Settled(uint64_t state);
   void Press(const eng::vec2& p);
   void Release();
   bool Button(const char* event, const char* command);
@@ -97,6 +101,8 @@ class AutoPlayer {
   int menuSteps_ = 0;      // actions taken in the open menu
   int32_t visitedStreet_ = -1;
   uint64_t armouryCooldown_ = 0;
+  uint64_t choiceState_ = 0;
+  double choiceSince_ = 0;
   const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
   bool done_ = false;
   double wallStart_ = 0;

@@ -28,7 +28,7 @@ void SafeHouseLive::BuildCharacters() {
     gv::ResetClothesSafe();
     man->savedPath = path;
     const int32_t job = static_cast<size_t>(i) < save.jobsTracker.size() ? save.jobsTracker[static_cast<size_t>(i)] : -1;
-    man->jobSalary = JobsList::SalaryOf(job);
+    if (const JobDetail* detail = JobsList::At(job)) man->jobDetail = *detail;
     man->SetCharacterDetail(man->defaultHead, man->defaultHair, i, true);
     man->Stand();
     if (!man->isDog && man->head) man->head->SetHead(1);
