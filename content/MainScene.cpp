@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/armoury/ArmouryScreens.h"
+#include "content/safehouse/Interludes.h"
 #include "content/screens/RescueScreens.h"
 #include "content/screens/ServiceScreens.h"
 #include "content/survivors/Survivors.h"
@@ -174,6 +176,8 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->damageFader = levelHud.damageFader;
   core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
+  BuildArmouryScreens(world, *core);
+  content::BuildInterludes(world, canvas, *core);
   BuildServiceScreens(world, *core, canvas);
   return core;
 }

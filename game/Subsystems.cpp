@@ -8,7 +8,8 @@ namespace sr {
 
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
-      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(),
+      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
+      ArmouryRows(), SafeHouseLiveRows(),
       QuestionRows(), PopupRows(), SettingsRows(),
   };
   return kAll;
@@ -23,17 +24,10 @@ constexpr std::string_view kPendingCommands[] = {
     // city map
     "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
     "eliteOk",
-    // street-end interludes
-    "chooseGun0", "chooseGun1", "gunsNoThanks", "pickJob0", "pickJob1", "fullSafeNo", "storageChest", "storageChestReward", "storageNoThanks",
-    // live safe house and armoury menus
-    "cashBox", "closeSafeHouse", "upgradeIdle", "gunMenuBtn", "closeGuns", "purchaseVehicle",
-    "closeVehicles", "OfferOk", "OfferNo",
 };
 
 constexpr std::string_view kPendingRewards[] = {
     "bossChest",                                               // boss street
-    "gunShopGun", "pickJob", "maxPeople", "storageReward",     // interludes
-    "doubleSpeed", "offer", "offerPost",                       // safe house and offers
 };
 
 // Collaborators whose screens or level parts are still being built: the scene leaves them
@@ -44,11 +38,8 @@ constexpr std::string_view kPendingFields[] = {
     "core.levelRunner.BossFight",
     // city map
     "core.city", "core.cityUI",
-    // street-end interludes, safe house, storage and armoury
-    "core.levelRunner.EnterGunShop", "core.gunMenu", "core.vehicleMenu", "core.gunShop",
-    "core.storageShop", "core.safeHouse", "core.safeHouseLive", "core.fullSafe", "core.elite",
-    // popups and offers
-    "core.home.gunBanner", "core.offer",
+    // popups and the banner
+    "core.elite", "core.home.gunBanner",
 };
 
 }  // namespace

@@ -13,5 +13,9 @@ SubsystemRows ServiceRows();   // game/services/ServiceRows.cpp
 SubsystemRows QuestionRows();  // game/survivors/QuestionRows.cpp
 SubsystemRows PopupRows();     // game/screens/PopupRows.cpp
 SubsystemRows SettingsRows();  // game/services/SettingsRows.cpp
+SubsystemRows ArmouryRows();   // game/armoury/ArmouryRows.cpp
+SubsystemRows SafeHouseLiveRows();  // game/safehouse/SafeHouseLiveRows.cpp
+SubsystemRows GunShopRows();   // game/armoury/GunShopRows.cpp
+SubsystemRows InterludeRows();  // game/safehouse/InterludeRows.cpp
 
 }  // namespace sr

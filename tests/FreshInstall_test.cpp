@@ -1,6 +1,6 @@
 // The game from a fresh install, played by the bot through the real screens as far as the game
 // goes today: the first level's hint, the rescues and their questions, the home screen's
-// choices, up to the end of the first street. The same seed gives the same run, and the save
+// choices and the street's end event, up to the city map. The same seed gives the same run, and the save
 // file it leaves reads in the .NET serializer exactly as our own dump of it.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,6 @@ namespace {
 struct PlayedRun {
   eng::Json summary;
   SaveData record;
-  uint64_t missing = 0;
 };
 
 PlayedRun PlayFromEmpty(uint64_t seed, const std::string& dataDir) {
@@ -33,7 +32,6 @@ PlayedRun PlayFromEmpty(uint64_t seed, const std::string& dataDir) {
   pd::saveData() = SaveData{};
   plat::installDesktopServices(dataDir);
   eng::random().reseed(seed);
-  const uint64_t missingBefore = MissingCollaborators();
   eng::World world;
   LaunchOptions opts;
   opts.seed = seed;
@@ -46,13 +44,13 @@ PlayedRun PlayFromEmpty(uint64_t seed, const std::string& dataDir) {
   r.summary = RunAutoplayHeadless(world, ao).ToJson();
   r.summary.erase("wallSeconds");
   r.record = pd::saveData();
-  r.missing = MissingCollaborators() - missingBefore;
   world.clear();
   return r;
 }
 
 TEST(FreshInstall, TheBotPlaysAsFarAsTheGameGoesAndTheSeedReplaysIt) {
   TempDataDir dir;
+  LogCapture log;
   const PlayedRun a = PlayFromEmpty(11, dir.file("data"));
   DataManager::setDataFolder(dir.file("data"));
   const std::string saveFile = dir.file("end.gd");
@@ -68,7 +66,11 @@ TEST(FreshInstall, TheBotPlaysAsFarAsTheGameGoesAndTheSeedReplaysIt) {
   EXPECT_EQ(a.summary, b.summary) << "the same seed plays the same game";
   EXPECT_EQ(a.summary["lost"].get<int>() + a.summary["won"].get<int>(), a.summary["levels"].get<int>());
   EXPECT_GE(a.summary["won"].get<int>(), 2) << a.summary.dump();
-  EXPECT_EQ(a.missing, 0u) << "no collaborator was missing on the way";
+  // The only collaborator missing on the way is the city map, where the game ends today.
+  for (const std::string& line : log.lines())
+    if (line.find("missing collaborator") != std::string::npos) {
+      EXPECT_NE(line.find("core.city"), std::string::npos) << line;
+    }
   // The rescue's question was answered and saved, and the street was booked.
   EXPECT_EQ(a.record.questionLoc, 1);
   EXPECT_FLOAT_EQ(a.record.moralGood + a.record.moralBad, 0.05f);

@@ -7,6 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/armoury/GunsMenu.h"
+#include "game/armoury/VehicleMenu.h"
+#include "game/armoury/GunShopUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/MainUI.h"
@@ -19,7 +22,12 @@
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/safehouse/SafeHouseUI.h"
+#include "game/safehouse/StorageUI.h"
+#include "game/screens/FullSafePopup.h"
 #include "game/screens/Home.h"
+#include "game/safehouse/SafeHouseLiveUI.h"
+#include "game/screens/OfferPopup.h"
 #include "game/screens/LevelComplete.h"
 #include "game/survivors/Speech.h"
 #include "game/screens/Retry.h"
@@ -135,14 +143,15 @@ void Core::BeginLevel() {
 
 void Core::BeginNextLevel() {
   PlaceCamera(kStreetCamPos, kStreetCamRot);
-  if (home) home->Close();
-  if (sceneManager) sceneManager->OnSides();
-  if (levelManager) {
-    levelManager->ClearLevel();
-    levelManager->InitLevel(false);
+  if (Runner_SceneManager* scenery = Need(sceneManager, "core.sceneManager")) scenery->OnSides();
+  if (LevelManager* m = Need(levelManager, "core.levelManager")) {
+    m->ClearLevel();
+    m->InitLevel(false);
   }
   GA::LogLevelStart(pd::saveData().hiddenLevelID);
   gv::StartLevelTime();
+  // Last: the new level sets the street's long shadows, the closed home screen the short ones.
+  if (Home* h = Need(home, "core.home")) h->Close();
 }
 
 void Core::OnApplicationFocus(bool focus) {
@@ -177,8 +186,12 @@ void Core::AutoNext() {
 }
 
 void Core::PlayNextLevel() {
+  // The city map may not have been built yet (a street that ended without it).
+  if (city) Awaiting("core.city", "City.Close");
   gv::runnerLoadPath = "";
   gv::streetProgress = 0;
+  // The new street's first level has no survivor, so it pays nothing.
+  if (Home* h = Need(home, "core.home")) h->savedMoneyAmount = 0;
   BeginLevel();
 }
 
@@ -207,6 +220,9 @@ eng::Object* Core::Instant(const std::string& _path, eng::Object* parent, const 
 void Core::UpdateCoins() {
   if (mainUI && mainUI->money) mainUI->money->UpdateGold(true);
 }
+
+void Core::OpenGunMenu() { sr::OpenGunMenu(*this); }
+void Core::OpenVehicleMenu() { sr::OpenVehicleMenu(*this); }
 
 void Core::VibrationLock() {
   Util::vibrationIsLocked = true;
@@ -261,6 +277,16 @@ void Core::describe(eng::Describer& d) {
   d.field("survey", survey);
   d.field("saveQuestion", saveQuestion);
   d.field("spawn", spawn);
+  d.field("gunMenu", gunMenu);
+  d.field("vehicleMenu", vehicleMenu);
+  d.field("offer", offer);
+  d.field("safeHouseLive", safeHouseLive);
+  d.op("OpenGunMenu", &Core::OpenGunMenu);
+  d.op("OpenVehicleMenu", &Core::OpenVehicleMenu);
+  d.field("gunShop", gunShop);
+  d.field("storageShop", storageShop);
+  d.field("safeHouse", safeHouse);
+  d.field("fullSafe", fullSafe);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);

@@ -13,6 +13,7 @@
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
 #include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
@@ -22,6 +23,7 @@
 #include "game/core/DelayDestroyer.h"
 #include "game/core/Progression.h"
 #include "game/level/LevelRunner.h"
+#include "game/screens/OfferPopup.h"
 #include "game/survivors/Speech.h"
 
 namespace sr {
@@ -105,7 +107,8 @@ void Zombie::SetScaler(float _amt) {
 }
 
 void Zombie::fixedUpdate(float) {
-  // Zombies also wait while the gun offer popup shows (offer), once it is part of the scene.
+  // Zombies wait while the gun offer is up.
+  if (gv::core && gv::core->offer && gv::core->offer->object()->activeSelf()) return;
   LevelRunner* lr = Runner();
   if (!lr) return;
   if (lr->rescueState <= 0 && !isDestroyed && !isFake) MoveForward(*lr);
@@ -169,7 +172,7 @@ void Zombie::HitMe(const eng::vec3& _position, bool _isHead) {
     a->setEnabled(false);
     a->setEnabled(true);
     if (_isHead) {
-      if (gv::core && gv::core->messageManager) gv::core->messageManager->SendMsg("HEAD SHOT!", false, true);
+      if (auto* messageManager = Need(&Core::messageManager, "core.messageManager")) messageManager->SendMsg("HEAD SHOT!", false, true);
       a->playFromStart("WasHitHead");
     } else {
       a->playFromStart("WasHit2");
@@ -218,7 +221,7 @@ void Zombie::ExplodeMe() {
   SaveData& save = pd::saveData();
   if (explode) explode->object()->setParent(object()->parent(), true);
   save.gold += IsElite() ? 25 : 1;
-  if (gv::core) gv::core->UpdateCoins();
+  if (Core* c = Need(CurrentCore(), "core")) c->UpdateCoins();
   eliteIcon->setActive(false);
   if (explode)
     if (auto* dd = explode->object()->get<DelayDestroyer>()) dd->DestroyMe(2.0f);

@@ -1,7 +1,10 @@
 // Level setup: tuning, the first zombies, the survivor, the HUD and the camera.
 #include "game/level/LevelRunner.h"
+#include "game/armoury/GunShopGame.h"
 #include "game/screens/Home.h"
 #include "game/screens/Retry.h"
+#include "game/screens/OfferPopup.h"
+#include "game/core/Wiring.h"
 
 #include <cmath>
 #include <spdlog/spdlog.h>
@@ -21,6 +24,7 @@
 #include "game/core/MainUI.h"
 #include "game/core/DataManager.h"
 #include "game/core/Progression.h"
+#include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/core/Wiring.h"
 #include "game/enemies/Zombie.h"
@@ -132,7 +136,7 @@ void LevelRunner::LoadSurvivor(Core& core) {
     if (a) runningMan = a->get<RunningMan>();
     if (b) sittingMan = b->get<RunningMan>();
     if (sittingMan) sittingMan->savedPath = gv::runnerLoadPath;
-    if (core.damageFader) core.damageFader->Close();
+    if (auto* damageFader = Need(core.damageFader, "core.damageFader")) damageFader->Close();
   } else if (core.damageFader) {
     core.damageFader->Open();
   }
@@ -181,7 +185,7 @@ void LevelRunner::FillStreet(Core& core) {
     if (core.mainUI && core.mainUI->money) core.mainUI->money->object()->setActive(true);
   }
 
-  if (core.bombButton) core.bombButton->setActive(false);
+  if (auto* bombButton = Need(core.bombButton, "core.bombButton")) bombButton->setActive(false);
   if (grenadeExplode && grenadeExplode->bomb)
     grenadeExplode->bomb->setActive(pd::saveData().hiddenLevelID >= Progression::kGrenadeFrom);
   if (!isBoss && core.touchDragger) core.touchDragger->object()->setActive(true);
@@ -194,7 +198,9 @@ void LevelRunner::ArmPlayer(Core& core) {
     cam->setLocalPosition(Core::kStreetCamPos);
     cam->setLocalEulerAngles(Core::kStreetCamRot);
   }
-  // While a trial gun is lent, the offer's gun is the one in use (tempOfferGunID = offer.gunID).
+  // Kept rounds of the lent laser: it stays the gun in use.
+  if (gv::laserRounds != 0)
+    if (OfferPopup* offer = Need(core.offer, "core.offer")) gv::tempOfferGunID = offer->gunID;
 
   if (gun) gun->SetGunType();
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(true);
@@ -207,9 +213,14 @@ void LevelRunner::StartSideAttacks(Core& core) {
     if (TutorialManager* t = Need(core.tutorialManager, "core.tutorialManager")) t->ShowTutorial("start");
   if (!isBoss) invoke("ShowSupriseTxt", 7.0f);
   if (gv::didRetry) pd::saveData().offeredCount = 999;
-  // The gun offer before the level opens here (offer.Open(true)).
+  if (OfferPopup* offer = Need(core.offer, "core.offer")) {
+    offer->Open(true);
+    // A retried boss fight starts when the offer closes; with the laser owned no offer comes,
+    // so the boss is brought in here instead of leaving the street empty.
+    if (isBoss && gv::didRetry && !offer->object()->activeSelf() && core.home) core.home->ContinueBoss();
+  }
   if (tractor) tractor->Begin();
-  if (core.touchDragger) core.touchDragger->CheckAim(false);
+  if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->CheckAim(false);
   if (lvlDetails->sendBomber == 1) SendExploder();
 }
 
@@ -369,7 +380,7 @@ void LevelRunner::RemakeWorld() {
   gv::bulletCount = gv::bulletMax;
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->SetCount(gv::bulletCount);
   ResetTarget();
-  if (core.touchDragger) core.touchDragger->object()->setActive(true);
+  if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->object()->setActive(true);
 }
 
 eng::MaterialPtr LevelRunner::GetZombieColor() {
@@ -389,7 +400,13 @@ void LevelRunner::AdjustZombies() {
   }
 }
 
+void LevelRunner::DelayedBossDestroy() {
+  if (Gun* g = Need(gun, "core.levelRunner.gun"))
+    if (Bullet* b = g->camBullet.get()) b->HitBoss();
+}
+
 void LevelRunner::describe(eng::Describer& d) {
+  d.op("DelayedBossDestroy", &LevelRunner::DelayedBossDestroy);
   d.field("target", target);
   d.field("tractor", tractor);
   d.field("runningMan", runningMan);
@@ -452,6 +469,10 @@ void LevelRunner::describe(eng::Describer& d) {
   d.op("Pulse", &LevelRunner::Pulse);
   d.op("ClearZombies", &LevelRunner::ClearZombies);
   d.op("ThrowGrenade", &LevelRunner::ThrowGrenade);
+  d.field("gunShop", gunShop);
+  d.op("EnterGunShop", &LevelRunner::EnterGunShop);
+  d.op("GunShopCameraMove", &LevelRunner::GunShopCameraMove);
+  d.op("EndGunShop", &LevelRunner::EndGunShop);
 }
 
 }  // namespace sr

@@ -20,6 +20,7 @@
 #include "game/services/GA.h"
 #include "game/screens/Home.h"
 #include "game/survivors/SaveQuestion.h"
+#include "game/screens/OfferPopup.h"
 #include "game/core/Pulse.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
@@ -68,6 +69,7 @@ void LevelComplete::Open() {
   if (MainUI* ui = Need(&Core::mainUI, "core.mainUI"))
     if (SimpleLevelBar* bar = Need(ui->levelBar, "core.mainUI.levelBar")) bar->object()->setActive(false);
   gv::didRetry = false;
+  gv::SetZombieColor(-1);
   if (gv::laserRounds > 0) --gv::laserRounds;
   GA::LogLevelComplete(s.hiddenLevelID);
   LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner");
@@ -186,9 +188,12 @@ void LevelComplete::DelayedFireworks() {
 void LevelComplete::FinishBar() { CheckProgress(); }
 
 void LevelComplete::CheckProgress() {
-  if (gv::tempOfferGunID != -1 && gv::laserRounds == 0) {
-    // The gun offer comes back here when it closes; until it is built the win goes on.
-    Awaiting("core.offer", "OfferPopup.Open(false)");
+  // Won with the lent laser and no kept rounds left: ask whether to keep it.
+  if (gv::tempOfferGunID != -1 && gv::laserRounds == 0 && gv::core) {
+    if (OfferPopup* offer = Need(gv::core->offer, "core.offer")) {
+      offer->Open(false);
+      return;
+    }
   }
   if (!Seated()) {
     Close();
