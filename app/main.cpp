@@ -223,8 +223,8 @@ int runGame(int argc, char** argv) {
   autoplayOptions.levels = autoplayLevels;
 #ifdef SR_HAVE_SDL
   if (!opts.headless) {
-    // With --autoplay the bot plays in the window, for people to watch; its summary comes when
-    // the window closes.
+    // With --autoplay the bot plays in the window, for people to watch; the window closes
+    // once it has played its levels, and its summary adds how long the frames took.
     std::optional<sr::AutoPlayer> bot;
     if (autoplay) bot.emplace(world, console, autoplayOptions);
     sr::platform::WindowOptions wo;
@@ -233,12 +233,21 @@ int runGame(int argc, char** argv) {
     wo.screenshotFile = screenshot;
     wo.screenshotFrames = frames ? static_cast<int>(std::min<uint64_t>(*frames, 1u << 30)) : 0;
     wo.onStart = [](sr::platform::Frontend& f) { sr::platform::attachWindowServices(f); };
-    if (bot) wo.onFrame = [&bot](eng::World&, float) {
-      bot->Observe();  // what the last frame did
-      bot->Think();
-    };
+    if (bot) {
+      wo.onFrame = [&bot](eng::World&, float) {
+        bot->Observe();  // what the last frame did
+        bot->Think();
+      };
+      wo.finished = [&bot] { return bot->Done(); };
+    }
+    sr::platform::FrameStats stats;
+    wo.stats = &stats;
     rc = sr::platform::runWindowed(world, wo);
-    if (bot) std::cout << bot->Summary().ToJson().dump() << std::endl;
+    if (bot) {
+      sr::AutoplaySummary summary = bot->Summary();
+      summary.frameTimes = stats.times;
+      std::cout << summary.ToJson().dump() << std::endl;
+    }
     world.notifyQuit();
     world.clear();
     return rc;
