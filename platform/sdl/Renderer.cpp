@@ -93,11 +93,10 @@ void main() {
   if (uShadow.z > 0.5 && vShadow.w > 0.5 && vDepth < uShadowFadeEnd) {
     vec3 c = vShadow.xyz;
     if (all(greaterThan(c, vec3(0.0))) && all(lessThan(c, vec3(1.0)))) {
-      float t = uShadow.y * 0.75;
-      float s = texture(uShadowMap, c + vec3(-t, -t, 0.0)) + texture(uShadowMap, c + vec3(t, -t, 0.0)) +
-                texture(uShadowMap, c + vec3(-t, t, 0.0)) + texture(uShadowMap, c + vec3(t, t, 0.0));
+      // One filtered lookup: the sampler compares the four nearest texels and blends them.
+      float s = texture(uShadowMap, c);
       float fade = clamp((uShadowFadeEnd - vDepth) / max(uShadowFadeEnd - uShadow.w, 1e-3), 0.0, 1.0);
-      lit = 1.0 - uShadow.x * (1.0 - s * 0.25) * fade;
+      lit = 1.0 - uShadow.x * (1.0 - s) * fade;
     }
   }
   vec3 col = vBase + vSun * lit;

@@ -114,7 +114,7 @@ class Renderer {
   GLuint instanceVbo_ = 0, particleVbo_ = 0, particleVao_ = 0;
   size_t instanceCapacity_ = 0, particleCapacity_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 1024;
   bool shadowValid_ = false;
 
   std::unordered_map<uint64_t, GpuMesh> meshes_;
