@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "content/Game.h"
 #include "engine/core/FrameTimes.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -25,7 +26,6 @@
 #include "platform/sdl/UiPass.h"
 #include "platform/sdl/UiRenderer.h"
 #include "platform/sdl/demo/DemoScene.h"
-#include "game/Game.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"

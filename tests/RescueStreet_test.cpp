@@ -8,10 +8,9 @@
 #include "CoreTestSupport.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/core/DataManager.h"
 #include "game/level/AutoPlayer.h"
-#include "game/screens/Links.h"
 
 namespace sr::test {
 namespace {
@@ -23,7 +22,6 @@ struct Street {
 
 Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   resetRunState();
-  resetLinks();
   pd::saveData() = SaveData{};
   eng::random().reseed(seed);
   eng::World world;
@@ -36,7 +34,6 @@ Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   ao.levels = 10;  // more than a street has: the bot stops at the street's end
   Street s{RunAutoplayHeadless(world, ao).ToJson(), pd::saveData()};
   world.clear();
-  resetLinks();
   return s;
 }
 
@@ -53,8 +50,10 @@ TEST(RescueStreet, TwoStreetsFromBootToTheirEnds) {
   EXPECT_EQ(a.save.safeHousePeoplePre, std::vector<std::string>{"RunningMan"});
   EXPECT_EQ(a.save.safeHousePeoplePreDress.size(), 1u);
   EXPECT_EQ(a.save.mysteryRewardLoc, 1);
-  EXPECT_EQ(a.save.rescueLoc, 1);
-  EXPECT_EQ(a.save.rescueRewardLoc, 1);
+  // The street's event is not built yet, so the home screen offers the next choice in its place
+  // (the cards moved on once more, not yet saved).
+  EXPECT_EQ(a.save.rescueLoc, 0);
+  EXPECT_EQ(a.save.rescueRewardLoc, 2);
   EXPECT_EQ(a.save.firstCatch, 1);
   EXPECT_EQ(a.save.gold, a.summary["kills"].get<int64_t>() + 100) << "kills and the man's reward";
 

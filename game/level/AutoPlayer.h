@@ -92,6 +92,7 @@ class AutoPlayer {
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
   double streetEndSince_ = -1;
+  const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
   bool done_ = false;
   double wallStart_ = 0;
 };
