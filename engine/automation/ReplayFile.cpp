@@ -272,6 +272,7 @@ bool ReplayFile::parse(std::string_view text, ReplayFile& out, std::string& erro
       return rd.fail("an unknown line \"" + std::string(key.substr(0, 20)) + "\"");
     }
     if (!ok) return rd.fail("a damaged " + std::string(key) + " line");
+    if (out.events.size() >= kMaxEvents) return rd.fail("more events than a replay holds");
     lastFrame = e.frame;
     out.events.push_back(std::move(e));
   }

@@ -39,7 +39,10 @@ struct ReplayFile {
   static constexpr std::string_view kMagic = "street-rescue replay";
   static constexpr int kFormat = 1;
   // Limits a reader holds a file to.
-  static constexpr size_t kMaxBytes = size_t{256} << 20;
+  static constexpr size_t kMaxBytes = size_t{64} << 20;
+  // About nine hours of play with a new step and a touch every frame; a file is never held to
+  // more memory than this many events.
+  static constexpr size_t kMaxEvents = 2'000'000;
   static constexpr size_t kMaxFileBytes = size_t{16} << 20;
   static constexpr size_t kMaxFiles = 8;
   static constexpr size_t kMaxCommand = 64;

@@ -155,6 +155,16 @@ TEST(ReplayFile, DamagedAndForeignFilesAreRefusedWithAReason) {
     EXPECT_FALSE(ReplayFile::parse(c.text, r, err));
     EXPECT_THAT(err, HasSubstr(c.error));
   }
+  {
+    // Small lines by the million: refused before they take the memory of a long session.
+    std::string many = kHeader;
+    many.reserve(many.size() + ReplayFile::kMaxEvents * 9);
+    for (size_t i = 0; i <= ReplayFile::kMaxEvents; ++i) many += "dt 0 0.1\n";
+    ReplayFile r;
+    std::string err;
+    EXPECT_FALSE(ReplayFile::parse(withEnd(many, "0 0123456789abcdef"), r, err));
+    EXPECT_THAT(err, HasSubstr("more events than a replay holds"));
+  }
   ReplayFile r;
   std::string err;
   EXPECT_TRUE(ReplayFile::parse(withEnd(kHeader + "dt 0 0.1\n"), r, err)) << "the smallest good file: " << err;
