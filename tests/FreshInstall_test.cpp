@@ -4,7 +4,11 @@
 // file it leaves reads in the .NET serializer exactly as our own dump of it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "CoreTestSupport.h"
 #include "engine/core/Random.h"
@@ -43,6 +47,7 @@ PlayedRun PlayFromEmpty(uint64_t seed, const std::string& dataDir) {
   PlayedRun r;
   r.summary = RunAutoplayHeadless(world, ao).ToJson();
   r.summary.erase("wallSeconds");
+  r.summary.erase("frameTimes");  // wall-clock measurements
   r.record = pd::saveData();
   world.clear();
   return r;
@@ -88,6 +93,32 @@ TEST(FreshInstall, TheBotPlaysAsFarAsTheGameGoesAndTheSeedReplaysIt) {
   const auto read = testing::runAll({{testing::oraclePath(), "read", saveFile}})[0];
   ASSERT_EQ(read.status, 0) << read.err;
   EXPECT_EQ(read.out, dumpSave(onDisk));
+}
+
+// The same run through the executable, recorded, plays back to the same end state.
+TEST(FreshInstall, ARecordingOfTheRunReplaysToTheSameHash) {
+  TempDataDir dir;
+  const std::string bin = SR_BINARY_DIR "/street-rescue";
+  const std::string data = dir.file("data"), rec = dir.file("run.replay");
+  auto run = [&](const std::string& args, const std::string& env) {
+    const std::string out = dir.file("out"), err = dir.file("err");
+    const int status = std::system((env + " " + bin + " " + args + " >" + out + " 2>" + err).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing::readText(err);
+    const std::string text = testing::readText(out);
+    const size_t end = text.find_last_not_of('\n');
+    const size_t start = end == std::string::npos ? std::string::npos : text.rfind('\n', end);
+    return nlohmann::json::parse(text.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+  };
+  const nlohmann::json recorded =
+      run("--headless --autoplay --levels 1000 --seed 11 --data-dir " + data + " --record " + rec, "SDL_VIDEODRIVER=");
+  ASSERT_TRUE(recorded.is_object());
+  EXPECT_GE(recorded["won"].get<int>(), 2);
+  const std::string text = testing::readText(rec);
+  EXPECT_NE(text.find("saveQuestion"), std::string::npos) << "the question's answer is in the recording";
+  const nlohmann::json played = run("--headless --replay " + rec, "TMPDIR=" + dir.str() + " SDL_VIDEODRIVER=");
+  ASSERT_TRUE(played.is_object());
+  EXPECT_EQ(played["hash"], recorded["hash"]);
+  EXPECT_EQ(played["match"], true);
 }
 
 }  // namespace
