@@ -8,7 +8,7 @@ namespace sr {
 
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
-      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(),
+      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), CityRows(),
   };
   return kAll;
 }
@@ -19,9 +19,6 @@ namespace {
 constexpr std::string_view kPendingCommands[] = {
     // boss street
     "TreasureNoThanks",
-    // city map
-    "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
-    "eliteOk",
     // street-end interludes
     "chooseGun0", "chooseGun1", "gunsNoThanks", "pickJob0", "pickJob1", "fullSafeNo", "storageChest", "storageChestReward", "storageNoThanks",
     // live safe house and armoury menus

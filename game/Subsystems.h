@@ -10,5 +10,6 @@ SubsystemRows LevelRows();     // game/level/LevelRows.cpp
 SubsystemRows SurvivorRows();  // game/survivors/SurvivorRows.cpp
 SubsystemRows ScreenRows();    // game/screens/ScreenRows.cpp
 SubsystemRows ServiceRows();   // game/services/ServiceRows.cpp
+SubsystemRows CityRows();      // game/city/CityRows.cpp
 
 }  // namespace sr

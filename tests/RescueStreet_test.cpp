@@ -1,5 +1,6 @@
 // Whole streets played headless by the bot through the automation console, from boot to the
-// end of the street's second level: the rescue, the booking, the choice and the street end.
+// first level of the next street: the rescue, the booking, the choice, the street end and the
+// city map in between.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +34,7 @@ Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   opts.headless = true;
   EXPECT_TRUE(bootGame(world, opts));
   AutoplayOptions ao;
-  ao.levels = 10;  // more than a street has: the bot stops at the street's end
+  ao.levels = 3;  // a street, the city map, and the first level of the next street
   Street s{RunAutoplayHeadless(world, ao).ToJson(), pd::saveData()};
   world.clear();
   resetLinks();
@@ -45,9 +46,12 @@ TEST(RescueStreet, TwoStreetsFromBootToTheirEnds) {
   // First street: no survivor on its first level; the free pick (a man) on the second, whose
   // grab the bot misses on purpose and takes the second chance.
   Street a = PlayStreet(11, dir.str());
-  EXPECT_EQ(a.summary["won"], 2) << a.summary.dump();
+  EXPECT_EQ(a.summary["won"], 3) << a.summary.dump();
   EXPECT_EQ(a.summary["lost"], 0);
-  EXPECT_EQ(a.summary["stopped"], "end of the street: the gun shop is not part of the game yet");
+  EXPECT_TRUE(a.summary["stopped"].is_null()) << a.summary["stopped"];
+  EXPECT_EQ(a.summary["streets"], 1) << "the street ended on the city map";
+  EXPECT_EQ(a.save.currentStreet, 1);
+  EXPECT_EQ(a.save.totalStreetCount, 1);
   EXPECT_EQ(a.save.hiddenLevelID, 2);
   EXPECT_EQ(a.save.savedCount, 1);
   EXPECT_EQ(a.save.safeHousePeoplePre, std::vector<std::string>{"RunningMan"});
@@ -61,8 +65,9 @@ TEST(RescueStreet, TwoStreetsFromBootToTheirEnds) {
   // Second street on the same save: the rewarded pick (the right card has moved on to the
   // woman with her baby), a clean grab, $275.
   Street b = PlayStreet(12, dir.str());
-  EXPECT_EQ(b.summary["won"], 2) << b.summary.dump();
-  EXPECT_EQ(b.summary["stopped"], "end of the street: the safe house is not part of the game yet");
+  EXPECT_EQ(b.summary["won"], 3) << b.summary.dump();
+  EXPECT_TRUE(b.summary["stopped"].is_null()) << b.summary["stopped"];
+  EXPECT_EQ(b.save.totalStreetCount, 2);
   EXPECT_EQ(b.save.hiddenLevelID, 4);
   EXPECT_EQ(b.save.safeHousePeoplePre, (std::vector<std::string>{"RunningMan", "RunningWomanBaby"}));
   EXPECT_GE(b.save.gold, a.save.gold + 275);

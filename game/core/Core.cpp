@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/city/City.h"
+#include "game/city/CityUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/MainUI.h"
@@ -20,6 +22,7 @@
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
 #include "game/screens/Links.h"
+#include "game/screens/ElitePopup.h"
 #include "game/screens/Retry.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
@@ -159,17 +162,7 @@ void Core::AutoNext() {
   call(links().initLevel, false);
 }
 
-void Core::PlayNextLevel() {
-  gv::runnerLoadPath = "";
-  gv::streetProgress = 0;
-  BeginLevel();
-}
-
 void Core::OpenRoundComplete() { SaveGame(); }
-
-// The city map replaces these when it joins the game.
-void Core::OpenCity(bool) { ReportMissing("core.city (the city map)"); }
-void Core::RemakeCity() { ReportMissing("core.city (the city map)"); }
 
 eng::Object* Core::Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,
                            const eng::vec3& _scl, const eng::vec3& _rot) {
@@ -222,6 +215,10 @@ void Core::describe(eng::Describer& d) {
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);
+  d.field("city", city);
+  d.field("cityUI", cityUI);
+  d.field("elite", elite);
+  d.field("home", home);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);
@@ -229,6 +226,7 @@ void Core::describe(eng::Describer& d) {
   d.op("BeginMenu", &Core::BeginMenu);
   d.op("BeginNextLevel", &Core::BeginNextLevel);
   d.op("PlayNextLevel", &Core::PlayNextLevel);
+  d.op("RemakeCity", &Core::RemakeCity);
   d.op("EnterHome", &Core::EnterHome);
   d.op("AutoNext", &Core::AutoNext);
   d.op("OpenRoundComplete", &Core::OpenRoundComplete);

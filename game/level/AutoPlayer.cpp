@@ -13,6 +13,7 @@
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
 #include "game/combat/TouchDragger.h"
+#include "game/city/City.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/MainUI.h"
@@ -70,6 +71,11 @@ eng::Json AutoplaySummary::ToJson() const {
   j["physicsSteps"] = physicsSteps;
   j["peakTweens"] = peakTweens;
   j["peakZombies"] = peakZombies;
+  j["streets"] = streets;
+  j["cities"] = cities;
+  j["currentCity"] = currentCity;
+  j["currentStreet"] = currentStreet;
+  j["totalStreetCount"] = totalStreetCount;
   j["hash"] = hash;
   j["stopped"] = stopped.empty() ? eng::Json(nullptr) : eng::Json(stopped);
   return j;
@@ -261,7 +267,7 @@ bool AutoPlayer::Think() {
       return false;
     }
   }
-  if (Rescue() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
+  if (Rescue() || CityMap() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
   if (done_) return false;
   if (world_.frameCount() - lastProgressFrame_ > opt_.stallFrames)
     Stop("nothing to play or answer after the level (the screens that follow are not part of the game yet)");
@@ -285,6 +291,14 @@ AutoplaySummary AutoPlayer::Summary() const {
   AutoplaySummary s = sum_;
   s.gold = pd::saveData().gold;
   s.wallSeconds = WallNow() - wallStart_;
+  const SaveData& save = pd::saveData();
+  s.currentCity = save.currentCity;
+  s.currentStreet = save.currentStreet;
+  s.totalStreetCount = save.totalStreetCount;
+  if (cityBase_ >= 0) {
+    s.cities = save.currentCity - cityBase_;
+    s.streets = save.totalStreetCount - streetBase_;
+  }
   s.hash = GameStateHash(world_);
   return s;
 }

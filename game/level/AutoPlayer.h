@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Tracked.h"
 
 namespace eng {
 class Console;
@@ -15,6 +16,7 @@ class World;
 
 namespace sr {
 
+class City;
 class LevelRunner;
 class Zombie;
 
@@ -38,6 +40,13 @@ struct AutoplaySummary {
   uint64_t physicsSteps = 0;
   size_t peakTweens = 0;
   size_t peakZombies = 0;
+  // Progress through the city map: streets and cities completed in this run, and where the
+  // save record stands at the end (city number, street in it, streets in all).
+  int streets = 0;
+  int cities = 0;
+  int currentCity = 0;
+  int currentStreet = 0;
+  int totalStreetCount = 0;
   std::string hash;
   std::string stopped;  // why the bot stopped before its levels were played, or empty
 
@@ -62,6 +71,8 @@ class AutoPlayer {
   // The rescue and the screens between levels: the grab, the second chance, the choice of
   // survivor, and the end of the street.
   bool Rescue();
+  // The city map between streets: the drive, the next street (game/level/AutoPlayerCity.cpp).
+  bool CityMap();
   void Press(const eng::vec2& p);
   void Release();
   bool Button(const char* event, const char* command);
@@ -88,6 +99,9 @@ class AutoPlayer {
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
   double streetEndSince_ = -1;
+  eng::Ref<City> map_;   // the city map last seen
+  int cityBase_ = -1;    // currentCity and totalStreetCount when the bot first saw the record
+  int streetBase_ = 0;
   bool done_ = false;
   double wallStart_ = 0;
 };

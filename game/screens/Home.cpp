@@ -10,8 +10,10 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/DataManager.h"
+#include "game/core/Core.h"
 #include "game/core/gv.h"
 #include "game/level/LevelDetails.h"
+#include "game/screens/BannerDisplay.h"
 #include "game/screens/Links.h"
 #include "game/survivors/RunningMan.h"
 
@@ -117,6 +119,7 @@ void Home::ProgressAfterRate() {
 }
 
 bool Home::CheckEndLevel() {
+  if (SkipMissingStreetEnd()) return true;
   Links& l = links();
   if (gv::isBoss == 1) {
     BeginBoss();
@@ -131,6 +134,27 @@ bool Home::CheckEndLevel() {
   invoke("BeginGuns", 1.0f);
   return true;
 }
+
+// ---- Interim, until the boss fight and the interludes join: their events end the street at
+// once, as their closing screens will (the street counters, the city map, a save).
+bool Home::SkipMissingStreetEnd() {
+  const char* needed = gv::isBoss == 1        ? "ZombieBoss"
+                       : gv::isGunShop == 1   ? "GunShop3D"
+                       : gv::isSafeHouse == 1 ? "SafeHouse3D"
+                       : gv::isStorage == 1   ? "StorageShop"
+                                              : nullptr;
+  if (!needed || eng::hasTemplate(needed) || !gv::core) return false;
+  spdlog::warn("street end: \"{}\" is not in the game yet; on to the city map", needed);
+  Close();
+  SaveData& s = pd::saveData();
+  s.currentStreet += 1;
+  s.totalStreetCount += 1;
+  s.cityProgress += 1;
+  gv::core->OpenCity(true);
+  pd::save();
+  return true;
+}
+// ---- end of the interim street end.
 
 void Home::SetupChoices() {
   SaveData& s = pd::saveData();
@@ -322,6 +346,7 @@ void Home::describe(eng::Describer& d) {
   d.field("pickTxt", pickTxt);
   d.field("rewardTxt0", rewardTxt0);
   d.field("rewardTxt1", rewardTxt1);
+  d.field("gunBanner", gunBanner);
   d.field("choices", choices);
   d.field("choicesReward", choicesReward);
   d.field("jokes", jokes);
