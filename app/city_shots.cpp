@@ -11,7 +11,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/UiInput.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/city/City.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   eng::Camera::setScreenSize(1080, 2340);
   Shots s{world, renderer, ui, target, UiPass{}, argv[1], Viewport{0, 0, w, h}};
   s.Step(0.5);
-  sr::Core& core = *sr::gv::core;
+  sr::Core& core = *sr::gv::core.get();
   sr::SaveData& save = sr::pd::saveData();
 
   // Each terrain after a street of its city; the first with the whole drive.

@@ -10,7 +10,7 @@
 #include "engine/automation/Console.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/city/City.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"

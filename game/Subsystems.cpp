@@ -36,8 +36,25 @@ constexpr std::string_view kPendingRewards[] = {
     "doubleSpeed", "offer", "offerPost",                       // safe house and offers
 };
 
+// Collaborators whose screens or level parts are still being built: the scene leaves them
+// unset, and the steps that call them are skipped with a warning (Awaiting in Wiring.h).
+constexpr std::string_view kPendingFields[] = {
+    // boss street
+    "core.mainUI.bossMeter", "core.mainUI.treasure", "core.levelRunner.BossIntro",
+    "core.levelRunner.BossFight",
+    // street-end interludes, safe house, storage and armoury
+    "core.levelRunner.EnterGunShop", "core.gunMenu", "core.vehicleMenu", "core.gunShop",
+    "core.storageShop", "core.safeHouse", "core.safeHouseLive", "core.fullSafe",
+    "core.spawn",
+    // popups, offers, questions, settings, rating, tutorial and the debug menu
+    "core.offer", "core.saveQuestion", "core.noRewards",
+    "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",
+    "core.debugMenu",
+};
+
 }  // namespace
 
+std::span<const std::string_view> PendingFields() { return kPendingFields; }
 std::span<const std::string_view> PendingCommands() { return kPendingCommands; }
 std::span<const std::string_view> PendingRewards() { return kPendingRewards; }
 

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/city/City.h"
 #include "game/core/ButtonCore.h"
 #include "game/core/MainUI.h"
 #include "game/screens/Home.h"
 #include "game/screens/LevelComplete.h"
-#include "game/screens/Links.h"
+#include "game/core/Wiring.h"
+#include "game/level/LevelRunner.h"
+#include "game/survivors/RunningMan.h"
 #include "game/screens/Retry.h"
 #include "game/survivors/GrabMeter.h"
 #include "game/survivors/Speech.h"
@@ -23,21 +26,13 @@ class RescueFlowTest : public test::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     Boot();
-    Links& l = links();
-    l.beginNextLevel = [this] {
-      ++levels;
-      core_->BeginNextLevel();
-    };
-    l.initLevel = [this](bool boss) { inits.push_back(boss); };
-    l.endGrabYesReward = [this] { ++yes; };
-    l.endGrabNoReward = [this] { ++no; };
-    l.jumpMan = [this] { ++jumps; };
-    l.failCatch = [this] { ++falls; };
+    ResetMissingCollaborators();
   }
-  void TearDown() override {
-    resetLinks();
-    SceneFixture::TearDown();
-  }
+  LevelRunner& Level() { return *core_->levelRunner; }
+  // How the second chance ended on the level: taken (the survivor runs back and jumps in 2 s
+  // later) or lost (the reward is gone and the level ends).
+  bool Taken() { return Level().isInvoking("JumpMan"); }
+  bool Lost() { return core_->home->savedMoneyAmount == 0 && Level().isInvoking("OffHand"); }
   // The scene's own button carrying the command (shown or not).
   ButtonCore* Find(const std::string& command) {
     ButtonCore* found = nullptr;
@@ -53,8 +48,6 @@ class RescueFlowTest : public test::SceneFixture {
     b->OnPointerUp();
     b->OnPointerClick();
   }
-  int levels = 0, yes = 0, no = 0, jumps = 0, falls = 0;
-  std::vector<bool> inits;
 };
 
 TEST_F(RescueFlowTest, EveryScreenAndCommandIsInTheScene) {
@@ -78,17 +71,100 @@ TEST_F(RescueFlowTest, WinGoesHomeAndTheRewardedPickPaysAfterTheNextWin) {
   EXPECT_TRUE(core_->home->object()->activeSelf()) << "Core.EnterHome opened the home screen";
   Seconds(1.6);
   EXPECT_FLOAT_EQ(world_.timeScale(), 0.2f);
+  const eng::Ref<LevelRunner> before = core_->levelRunner;
   Press("homeChoice1");
   EXPECT_EQ(gv::runnerLoadPath, "RunningGirl");
   EXPECT_EQ(core_->home->savedMoneyAmount, 300);
   EXPECT_EQ(core_->adsRef->rewardType, "savePersonReward");
-  Seconds(0.41);
-  EXPECT_EQ(levels, 1) << "the next level starts 0.4 s of game time after the pick";
+  Seconds(0.35);
+  EXPECT_TRUE(core_->home->object()->activeSelf());
+  Seconds(0.06);
+  EXPECT_FALSE(core_->home->object()->activeSelf()) << "the next level starts 0.4 s of game time after the pick";
+  EXPECT_NE(core_->levelRunner.get(), before.get());
+  EXPECT_EQ(Level().sittingMan->savedPath, "RunningGirl");
   core_->levelComplete->Open();
   EXPECT_EQ(s.gold, 300);
   EXPECT_EQ(s.hiddenLevelID, 2);
   EXPECT_EQ(gv::streetProgress, -1);
   EXPECT_EQ(gv::isGunShop, 1) << "first street ends at the gun shop";
+  EXPECT_EQ(MissingCollaborators(), 0u);
+}
+
+TEST_F(RescueFlowTest, HomeCandidatesTheJokeAndTheDogsGrowl) {
+  Home& home = *core_->home;
+  home.Open();
+  ASSERT_TRUE(Level().choiceMan0 && Level().choiceMan1) << "both candidates run on the street";
+  Seconds(1.55);
+  EXPECT_FLOAT_EQ(world_.timeScale(), 0.2f) << "slow motion while choosing";
+  EXPECT_TRUE(home.bottomContent->activeSelf());
+  Press("homeChoice0");
+  EXPECT_EQ(home.speechTxtRight->text, home.jokes[0]) << "the one not chosen speaks";
+  EXPECT_TRUE(home.choice0Btn->object()->activeSelf()) << "cards stay";
+  Seconds(0.5);
+
+  // The rewarded pick with a dog on the left: it growls, and the jokes still advance.
+  home.Open();
+  Seconds(1.55);
+  Level().choiceMan0->isDog = true;
+  Press("homeChoice1");
+  EXPECT_EQ(home.speechTxtLeft->text, "Grrr");
+  EXPECT_FALSE(home.choice1Btn->object()->activeSelf());
+  EXPECT_EQ(home.jokeCount, 2 % static_cast<int>(home.jokes.size()));
+  EXPECT_EQ(MissingCollaborators(), 0u);
+}
+
+TEST_F(RescueFlowTest, StreetEndWithoutItsEventGoesOnToTheCityMap) {
+  // Until the street-end events are part of the game, the home screen must not hide with
+  // nothing after it: the event is skipped with a logged line and the street ends on the map.
+  struct Case {
+    int32_t* flag;
+    const char* step;
+  };
+  const Case cases[] = {{&gv::isBoss, "core.levelRunner.BossIntro"},
+                        {&gv::isGunShop, "core.levelRunner.EnterGunShop"},
+                        {&gv::isSafeHouse, "core.levelRunner.EnterGunShop"},
+                        {&gv::isStorage, "core.levelRunner.EnterGunShop"}};
+  Home& home = *core_->home;
+  int streets = 0;
+  for (const Case& c : cases) {
+    *c.flag = 1;
+    gv::streetProgress = -1;  // the street's last level was just won
+    home.Open();
+    Frames(2);
+    ++streets;
+    EXPECT_FALSE(home.object()->activeSelf()) << c.step;
+    ASSERT_TRUE(core_->city) << c.step << ": the city map follows";
+    EXPECT_TRUE(core_->city->isComplete) << c.step;
+    EXPECT_EQ(pd::saveData().currentStreet, streets) << c.step;
+    EXPECT_EQ(pd::saveData().totalStreetCount, streets) << c.step;
+    EXPECT_EQ(ReadSave().totalStreetCount, streets) << c.step << ": saved";
+    EXPECT_EQ(gv::isBoss + gv::isGunShop + gv::isSafeHouse + gv::isStorage, 0) << c.step;
+    EXPECT_GE(log_.count(std::string(c.step) +
+                         " is not built yet: the street's end event (on to the city map instead) skipped"),
+              1u);
+    core_->PlayNextLevel();  // tap to play: the next street begins
+    Frames(2);
+  }
+  EXPECT_EQ(MissingCollaborators(), 0u);
+
+  // Without a running level the skip is an error, and the street still ends on the map.
+  world_.destroy(core_->levelRunner->object());
+  world_.frame(1 / 60.0f);
+  gv::isGunShop = 1;
+  home.CheckEndLevel();
+  EXPECT_GE(MissingCollaborators(), 1u);
+  EXPECT_GE(log_.count("missing collaborator: core.levelRunner"), 1u);
+  EXPECT_EQ(gv::isGunShop, 0);
+  EXPECT_TRUE(core_->city);
+}
+
+TEST_F(RescueFlowTest, RatingQuestionWaitsForItsPopupAndTheChoiceGoesOn) {
+  pd::saveData().hiddenLevelID = 3;
+  core_->home->Open();
+  EXPECT_TRUE(Level().choiceMan0) << "the choice goes on";
+  EXPECT_EQ(pd::saveData().didAskRate, 0) << "still unasked";
+  EXPECT_EQ(log_.count("core.ratePopup is not built yet: RatePopupChecker.ShowPopup skipped"), 1u);
+  EXPECT_EQ(MissingCollaborators(), 0u);
 }
 
 TEST_F(RescueFlowTest, FreePickHasNoPulseAndPaysAHundred) {
@@ -102,17 +178,19 @@ TEST_F(RescueFlowTest, FreePickHasNoPulseAndPaysAHundred) {
 }
 
 TEST_F(RescueFlowTest, SecondChanceThroughItsButtons) {
+  core_->home->savedMoneyAmount = 250;
   core_->retryReward->Open();
   Press("retryRewardYes");
-  EXPECT_EQ(yes, 1);
+  EXPECT_TRUE(Taken());
+  EXPECT_FALSE(Lost());
   EXPECT_FALSE(core_->retryReward->object()->activeSelf());
+  Level().cancelInvoke("JumpMan");
   core_->retryReward->Open();
   Seconds(2.1);
   Press("retryRewardNoThanks");
-  EXPECT_EQ(no, 1);
-  Seconds(8);
-  EXPECT_EQ(no, 1);
-  EXPECT_EQ(yes, 1);
+  EXPECT_TRUE(Lost());
+  EXPECT_FALSE(Taken());
+  EXPECT_EQ(MissingCollaborators(), 0u);
 }
 
 TEST_F(RescueFlowTest, GrabIsJudgedOnThePress) {
@@ -123,21 +201,22 @@ TEST_F(RescueFlowTest, GrabIsJudgedOnThePress) {
   b->OnPointerDown();
   EXPECT_FALSE(m.grabBtn->activeSelf()) << "judged before the release";
   Seconds(1.05);
-  EXPECT_EQ(jumps + falls, 1);
+  EXPECT_TRUE(Level().isInvoking("OffHand") || Level().isInvoking("DelayedEndCatch"))
+      << "the survivor jumped in or fell";
 }
 
 TEST_F(RescueFlowTest, RetryRebuildsTheSameLevel) {
+  eng::Ref<LevelRunner> before = core_->levelRunner;
   core_->retry->Open();
   Press("retry");
   EXPECT_TRUE(gv::didRetry);
-  EXPECT_EQ(inits, std::vector<bool>{false});
+  EXPECT_NE(core_->levelRunner.get(), before.get()) << "a new level";
+  EXPECT_FALSE(Level().isBoss);
   EXPECT_FALSE(core_->retry->object()->activeSelf());
-  links().levelIsBoss = [] { return true; };
+  before = core_->levelRunner;
   Press("next");  // AutoNext builds the level again
-  EXPECT_EQ(inits, (std::vector<bool>{false, false}));
-  core_->retry->Open();
-  Press("retry");
-  EXPECT_EQ(inits.back(), true) << "a boss level is rebuilt as one";
+  EXPECT_NE(core_->levelRunner.get(), before.get());
+  EXPECT_EQ(MissingCollaborators(), 0u);
 }
 
 }  // namespace

@@ -9,10 +9,9 @@
 #include "CoreTestSupport.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/core/DataManager.h"
 #include "game/level/AutoPlayer.h"
-#include "game/screens/Links.h"
 
 namespace sr::test {
 namespace {
@@ -24,7 +23,6 @@ struct Street {
 
 Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   resetRunState();
-  resetLinks();
   pd::saveData() = SaveData{};
   eng::random().reseed(seed);
   eng::World world;
@@ -37,7 +35,6 @@ Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   ao.levels = 3;  // a street, the city map, and the first level of the next street
   Street s{RunAutoplayHeadless(world, ao).ToJson(), pd::saveData()};
   world.clear();
-  resetLinks();
   return s;
 }
 
@@ -57,6 +54,7 @@ TEST(RescueStreet, TwoStreetsFromBootToTheirEnds) {
   EXPECT_EQ(a.save.safeHousePeoplePre, std::vector<std::string>{"RunningMan"});
   EXPECT_EQ(a.save.safeHousePeoplePreDress.size(), 1u);
   EXPECT_EQ(a.save.mysteryRewardLoc, 1);
+  // The street's event is not built yet, so the street ends on the city map at once.
   EXPECT_EQ(a.save.rescueLoc, 1);
   EXPECT_EQ(a.save.rescueRewardLoc, 1);
   EXPECT_EQ(a.save.firstCatch, 1);

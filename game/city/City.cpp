@@ -46,7 +46,7 @@ void City::Open(bool _isComplete, bool _isRemade) {
   object()->setActive(true);
   if (terrains.empty()) MakeTerrains();
   SetTerrain(pd::saveData().cityTerrainLoc);
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (!_isRemade && core) {
     if (LevelManager* lm = Need(core->levelManager, "core.levelManager")) lm->ClearLevel();
     if (CityUI* ui = Need(core->cityUI, "core.cityUI")) ui->Open(_isComplete);

@@ -17,12 +17,14 @@
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/SimpleLevelBar.h"
 #include "game/core/DataManager.h"
+#include "game/core/Layers.h"
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/screens/Home.h"
-#include "game/screens/Links.h"
 #include "game/screens/ElitePopup.h"
+#include "game/screens/LevelComplete.h"
+#include "game/survivors/Speech.h"
 #include "game/screens/Retry.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
@@ -57,8 +59,8 @@ void Core::start() {
   // The tween service keeps room for 5000 tweens from its start.
   eng::tweens(world());
   eng::Physics& physics = world().system<eng::Physics>();
-  physics.ignoreLayerCollision(15, 14);
-  physics.ignoreLayerCollision(10, 17);
+  physics.ignoreLayerCollision(Layers::kGun, Layers::kNoGun);
+  physics.ignoreLayerCollision(Layers::kNoSurvivor, Layers::kSurvivor);
   if (mainCamera) gv::deviceMode = DeviceModeFor(mainCamera->aspect());
   if (camShake && mainCamera) {
     camShake->mainCamera = mainCamera;
@@ -69,6 +71,12 @@ void Core::start() {
     if (gv::core) gv::core->InitServices();
   };
   DataManager::Load();
+}
+
+void Core::onDestroy() {
+  if (gv::core.get() != this) return;
+  gv::core = nullptr;
+  DataManager::onLoaded = nullptr;
 }
 
 void Core::InitServices() {
@@ -157,9 +165,9 @@ void Core::EnterHome() {
 }
 
 void Core::AutoNext() {
-  // The level manager is reached through the level's links until it joins the scene.
-  if (ask(links().isFinalLevel, false)) return;
-  call(links().initLevel, false);
+  LevelManager* m = Need(levelManager, "core.levelManager");
+  if (!m || m->isFinalLevel) return;
+  m->InitLevel(false);
 }
 
 void Core::OpenRoundComplete() { SaveGame(); }
@@ -196,7 +204,8 @@ void Core::PlaceCamera(const eng::vec3& pos, const eng::vec3& rot) {
 }
 
 void Core::describe(eng::Describer& d) {
-  // The references whose types are part of the build; the others join as their screens do.
+  // The references whose types are part of the build; the others (the pending fields of
+  // game/Subsystems.cpp) join as their screens do.
   d.field("adsRef", adsRef);
   d.field("Max", Max);
   d.field("isLoaded", isLoaded);
@@ -207,7 +216,14 @@ void Core::describe(eng::Describer& d) {
   d.field("cameraMover", cameraMover);
   d.field("bombButton", bombButton);
   d.field("levelManager", levelManager);
+  d.field("nextPopup", nextPopup);
+  d.field("retry", retry);
+  d.field("retryReward", retryReward);
+  d.field("endSpeech", endSpeech);
+  d.field("levelComplete", levelComplete);
+  d.field("home", home);
   d.field("levelRunner", levelRunner);
+  d.field("messageManager", messageManager);
   d.field("touchDragger", touchDragger);
   d.field("sceneManager", sceneManager);
   d.field("damageFader", damageFader);
@@ -218,7 +234,6 @@ void Core::describe(eng::Describer& d) {
   d.field("city", city);
   d.field("cityUI", cityUI);
   d.field("elite", elite);
-  d.field("home", home);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);

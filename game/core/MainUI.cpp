@@ -2,6 +2,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/tween/Tweens.h"
+#include "game/combat/Gun.h"
+#include "game/screens/SimpleLevelBar.h"
+#include "game/survivors/GrabMeter.h"
 
 namespace sr {
 
@@ -13,6 +16,18 @@ void MainUI::SetInstruction(const std::string& _string) {
   o.setLocalScale(kTitleStartScale);
   // An explicit start, so a second call restarts from the top even while the first still runs.
   eng::tweens(world()).scale(o, kTitleScale, 0.5f).from(eng::vec3(kTitleStartScale)).ease(eng::Ease::OutQuad);
+}
+
+void MainUI::describe(eng::Describer& d) {
+  // bossMeter and treasure join with the boss street.
+  d.field("titleTxt", titleTxt);
+  d.field("bullets", bullets);
+  d.field("reloader", reloader);
+  d.field("grabMeter", grabMeter);
+  d.field("levelBar", levelBar);
+  d.field("money", money);
+  d.op("Pulse", &MainUI::Pulse);
+  d.op("KillPulse", &MainUI::KillPulse);
 }
 
 void MainUI::Pulse() {

@@ -99,6 +99,7 @@ class AutoPlayer {
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
   double streetEndSince_ = -1;
+  const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
   eng::Ref<City> map_;   // the city map last seen
   int cityBase_ = -1;    // currentCity and totalStreetCount when the bot first saw the record
   int streetBase_ = 0;

@@ -14,7 +14,7 @@
 namespace sr {
 
 bool AutoPlayer::CityMap() {
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (!core || !core->isLoaded) return false;
   const SaveData& s = pd::saveData();
   if (cityBase_ < 0) {
@@ -23,6 +23,9 @@ bool AutoPlayer::CityMap() {
   }
   City* map = core->city.get();
   if (!map) return false;
+  // The street ended on the map: its event is over, whatever the bot saw of it.
+  streetEnd_ = nullptr;
+  streetEndSince_ = -1;
   if (map != map_.get()) {
     map_ = map;
     if (map->isComplete)

@@ -34,7 +34,7 @@ const char* StreetEnd() {
 }  // namespace
 
 bool AutoPlayer::Rescue() {
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (!core) return false;
 
   // The grab: wait for the arrows to be where this grab wants them.
@@ -66,6 +66,18 @@ bool AutoPlayer::Rescue() {
     return false;
   }
 
+  // The end of the street: its event is not part of the game yet, so the bot stops there (the
+  // home screen offers the next choice in the event's place; that is for a player to take).
+  if (const char* event = StreetEnd()) streetEnd_ = event;
+  if (streetEnd_ && !Shown(core->levelComplete.get())) {
+    if (streetEndSince_ < 0) streetEndSince_ = world_.time();
+    if (world_.time() - streetEndSince_ > 5.0) {
+      Stop(std::string("end of the street: ") + streetEnd_ + " is not part of the game yet");
+    }
+    return true;  // waiting here: no other screen is answered meanwhile
+  }
+  streetEndSince_ = -1;
+
   // The choice of the next survivor: free and rewarded in turn.
   if (Home* h = core->home.get(); Shown(h) && h->bottomContent && h->bottomContent->activeInHierarchy()) {
     const char* cmd = (pd::saveData().hiddenLevelID / 2 + picks_) % 2 == 0 ? "homeChoice0" : "homeChoice1";
@@ -75,17 +87,6 @@ bool AutoPlayer::Rescue() {
       answerCooldown_ = 20;
       return true;
     }
-  }
-
-  // The end of the street: its event is not part of the game yet, so the bot stops there.
-  if (const char* event = StreetEnd(); event && !Shown(core->levelComplete.get())) {
-    if (streetEndSince_ < 0) streetEndSince_ = world_.time();
-    if (world_.time() - streetEndSince_ > 5.0) {
-      Stop(std::string("end of the street: ") + event + " is not part of the game yet");
-      return true;
-    }
-  } else {
-    streetEndSince_ = -1;
   }
   return false;
 }

@@ -20,9 +20,11 @@ class Text;
 
 namespace sr {
 
+class Core;
 class Gun;
 class Grenade;
 class RunningMan;
+class SimpleLevelBar;
 class Vehicle;
 class Zombie;
 class ZombieCar;
@@ -69,7 +71,9 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   int32_t sendMoreCounter = 0;
   bool isHitting = false;
   int32_t deathCounter = 0;
-  int32_t deathCounterMax = 1000;
+  // The danger counter starts full and drains while zombies stand at the vehicle.
+  static constexpr int32_t kDeathCounterMax = 1000;
+  int32_t deathCounterMax = kDeathCounterMax;
   std::vector<eng::Ref<ZombieHangers>> hangers;
   bool hasShownBomb = false;
   std::shared_ptr<LevelDetail> lvlDetails;
@@ -145,6 +149,16 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   void describe(eng::Describer& d) override;
 
  private:
+  // The phases of InitMe, in order.
+  void TakeTuning(bool _isBoss, SimpleLevelBar* bar);
+  void LoadSurvivor(Core& core);
+  void ResetStreet(Core& core);
+  void SeatSurvivor();
+  void FillStreet(Core& core);
+  void ArmPlayer(Core& core);
+  void StartSideAttacks(Core& core);
+  void FillLevelBar(SimpleLevelBar& bar);
+
   Zombie* SpawnZombie(const ZombieType& kind);
   int ExtraKind() const;
   void AdvanceSpeech();

@@ -12,6 +12,7 @@
 #include "game/combat/HitFeedback.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
+#include "game/core/Progression.h"
 #include "game/core/gv.h"
 #include "game/enemies/ChunkSticker.h"
 #include "game/enemies/Zombie.h"
@@ -64,7 +65,7 @@ void LevelRunner::WasTapped() {
 bool LevelRunner::SendExtras() {
   SaveData& save = pd::saveData();
   if (sendMoreCounter > 0) {
-    if (save.hiddenLevelID == 0)
+    if (save.hiddenLevelID == Progression::kFirstLevel)
       invoke("SendMoreMain", 1.0f);
     else
       SendMoreMain();
@@ -115,7 +116,7 @@ Zombie* LevelRunner::SpawnZombie(const ZombieType& kind) {
 
 void LevelRunner::SendMoreZombie() {
   float x = eng::random().range(-60.0f, -20.0f);
-  if (pd::saveData().hiddenLevelID == 0) x = eng::random().range(-20.0f, -10.0f);
+  if (pd::saveData().hiddenLevelID == Progression::kFirstLevel) x = eng::random().range(-20.0f, -10.0f);
   float z = -13;
   eng::vec3 rot(0, 0, 0);
   if (altSide3 == 1) {

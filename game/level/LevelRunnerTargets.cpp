@@ -12,6 +12,7 @@
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
 #include "game/core/DataManager.h"
+#include "game/core/Progression.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/enemies/Zombie.h"
@@ -37,7 +38,7 @@ void LevelRunner::TargetDestroyed() {
     zombieCar->ZombieKilled();
     return;
   }
-  if (!isBoss && pd::saveData().hiddenLevelID > 0 && grenadeExplode) grenadeExplode->FillBomb();
+  if (!isBoss && pd::saveData().hiddenLevelID >= Progression::kGrenadeFrom && grenadeExplode) grenadeExplode->FillBomb();
   if (aliveZombies > 0 || isBoss || !SendExtras()) return;
 
   // The street is cleared.

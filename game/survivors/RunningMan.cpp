@@ -9,7 +9,6 @@
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/enemies/ChunkSticker.h"
-#include "game/screens/Links.h"
 #include "game/screens/SalarySpam.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunnerHealth.h"

@@ -133,9 +133,9 @@ TEST_F(RunningManTest, BubbleOmgAndLookBack) {
 }
 
 TEST_F(RunningManTest, HealthBarShowsWithTheFirstLostPoint) {
-  int32_t counter = 1000;
-  links().deathCounter = [&] { return counter; };
-  links().deathCounterMax = [] { return 1000; };
+  Collaborators();
+  int32_t& counter = level->deathCounter;
+  counter = level->deathCounterMax = 1000;
   eng::Object* bar = world.create("bar");
   auto* h = bar->add<RunnerHealth>();
   h->container = world.create("container", bar);
