@@ -8,7 +8,8 @@ namespace sr {
 
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
-      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), CityRows(),
+      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
+      CityRows(),
   };
   return kAll;
 }
@@ -19,8 +20,6 @@ namespace {
 constexpr std::string_view kPendingCommands[] = {
     // boss street
     "TreasureNoThanks",
-    // street-end interludes
-    "chooseGun0", "chooseGun1", "gunsNoThanks", "pickJob0", "pickJob1", "fullSafeNo", "storageChest", "storageChestReward", "storageNoThanks",
     // live safe house and armoury menus
     "cashBox", "closeSafeHouse", "upgradeIdle", "gunMenuBtn", "closeGuns", "purchaseVehicle",
     "closeVehicles", "OfferOk", "OfferNo",
@@ -32,7 +31,6 @@ constexpr std::string_view kPendingCommands[] = {
 
 constexpr std::string_view kPendingRewards[] = {
     "bossChest",                                               // boss street
-    "gunShopGun", "pickJob", "maxPeople", "storageReward",     // interludes
     "doubleSpeed", "offer", "offerPost",                       // safe house and offers
 };
 
@@ -42,10 +40,8 @@ constexpr std::string_view kPendingFields[] = {
     // boss street
     "core.mainUI.bossMeter", "core.mainUI.treasure", "core.levelRunner.BossIntro",
     "core.levelRunner.BossFight",
-    // street-end interludes, safe house, storage and armoury
-    "core.levelRunner.EnterGunShop", "core.gunMenu", "core.vehicleMenu", "core.gunShop",
-    "core.storageShop", "core.safeHouse", "core.safeHouseLive", "core.fullSafe",
-    "core.spawn",
+    // live safe house and armoury
+    "core.gunMenu", "core.vehicleMenu", "core.safeHouseLive", "core.spawn",
     // popups, offers, questions, settings, rating, tutorial and the debug menu
     "core.offer", "core.saveQuestion", "core.noRewards",
     "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/city/City.h"
 #include "game/city/CityUI.h"
+#include "game/armoury/GunShopUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/MainUI.h"
@@ -21,6 +22,9 @@
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/safehouse/SafeHouseUI.h"
+#include "game/safehouse/StorageUI.h"
+#include "game/screens/FullSafePopup.h"
 #include "game/screens/Home.h"
 #include "game/screens/ElitePopup.h"
 #include "game/screens/LevelComplete.h"
@@ -129,14 +133,15 @@ void Core::BeginLevel() {
 
 void Core::BeginNextLevel() {
   PlaceCamera(kStreetCamPos, kStreetCamRot);
-  if (home) home->Close();
-  if (sceneManager) sceneManager->OnSides();
-  if (levelManager) {
-    levelManager->ClearLevel();
-    levelManager->InitLevel(false);
+  if (Runner_SceneManager* scenery = Need(sceneManager, "core.sceneManager")) scenery->OnSides();
+  if (LevelManager* m = Need(levelManager, "core.levelManager")) {
+    m->ClearLevel();
+    m->InitLevel(false);
   }
   GA::LogLevelStart(pd::saveData().hiddenLevelID);
   gv::StartLevelTime();
+  // Last: the new level sets the street's long shadows, the closed home screen the short ones.
+  if (Home* h = Need(home, "core.home")) h->Close();
 }
 
 void Core::OnApplicationFocus(bool focus) {
@@ -234,6 +239,10 @@ void Core::describe(eng::Describer& d) {
   d.field("city", city);
   d.field("cityUI", cityUI);
   d.field("elite", elite);
+  d.field("gunShop", gunShop);
+  d.field("storageShop", storageShop);
+  d.field("safeHouse", safeHouse);
+  d.field("fullSafe", fullSafe);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);
