@@ -9,7 +9,7 @@ namespace sr {
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
       CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
-      CityRows(),
+      CityRows(), ArmouryRows(), SafeHouseLiveRows(),
   };
   return kAll;
 }
@@ -20,9 +20,6 @@ namespace {
 constexpr std::string_view kPendingCommands[] = {
     // boss street
     "TreasureNoThanks",
-    // live safe house and armoury menus
-    "cashBox", "closeSafeHouse", "upgradeIdle", "gunMenuBtn", "closeGuns", "purchaseVehicle",
-    "closeVehicles", "OfferOk", "OfferNo",
     // questions, popups, settings, debug menu
     "saveQuestion0", "saveQuestion1", "okNoAds", "survey0", "survey1", "survey2", "survey3",
     "survey4", "rateYes", "rateNo", "settings", "closeSettings", "sfx", "haptics", "invisDebug",
@@ -31,7 +28,6 @@ constexpr std::string_view kPendingCommands[] = {
 
 constexpr std::string_view kPendingRewards[] = {
     "bossChest",                                               // boss street
-    "doubleSpeed", "offer", "offerPost",                       // safe house and offers
 };
 
 // Collaborators whose screens or level parts are still being built: the scene leaves them
@@ -40,10 +36,10 @@ constexpr std::string_view kPendingFields[] = {
     // boss street
     "core.mainUI.bossMeter", "core.mainUI.treasure", "core.levelRunner.BossIntro",
     "core.levelRunner.BossFight",
-    // live safe house and armoury
-    "core.gunMenu", "core.vehicleMenu", "core.safeHouseLive", "core.spawn",
+    // popups and level parts
+    "core.spawn",
     // popups, offers, questions, settings, rating, tutorial and the debug menu
-    "core.offer", "core.saveQuestion", "core.noRewards",
+    "core.saveQuestion", "core.noRewards",
     "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",
     "core.debugMenu",
 };

@@ -72,7 +72,8 @@ TEST(RescueStreet, TwoStreetsFromBootToTheirEnds) {
   EXPECT_EQ(b.summary["won"], 3) << b.summary.dump();
   EXPECT_TRUE(b.summary["stopped"].is_null()) << b.summary["stopped"];
   EXPECT_EQ(b.save.hiddenLevelID, 4);
-  EXPECT_GE(b.save.gold, a.save.gold + 275);
+  // (The money is not compared: after the street the bot buys a safe-house upgrade from the
+  // city screen.)
   EXPECT_EQ(b.save.safeHousePeople, (std::vector<std::string>{"RunningMan", "RunningWomanBaby"}));
   EXPECT_EQ(b.save.jobsTracker, (std::vector<int32_t>{0, 2})) << "Assault Rifle Guard, Supplies Scavenger";
   EXPECT_EQ(b.save.safeHousePeopleDress.size(), 2u);

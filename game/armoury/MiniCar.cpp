@@ -8,10 +8,8 @@ namespace sr {
 
 void MiniCar::RefreshVehicle() {
   if (vehicle) world().destroy(vehicle->object());
-  vehicle = BuildVehicleModel(*object(), pd::saveData().currentVehicle);
+  vehicle = BuildVehicleModel(*object(), pd::saveData().currentVehicle, vehicleRef.get());
   if (!vehicle) return;
-  if (vehicleRef) Util::MirrorRef(*vehicle->object(), *vehicleRef);
-  vehicle->object()->setActive(true);
   // A parked car's wheels stand still; they turn once it drives.
   wheelsTurning_ = false;
   for (auto& w : vehicle->wheels)

@@ -1,6 +1,7 @@
 // Core's side of the city map: opening it after a street-end event, rebuilding it for the next
 // city, and starting the next street from it.
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 #include "game/city/City.h"
 #include "game/core/Core.h"
 #include "game/core/Wiring.h"
@@ -20,6 +21,8 @@ constexpr eng::vec3 kCityCamRot{10.449f, 111.215f, 55.604f};
 
 void Core::PlayNextLevel() {
   if (City* c = Need(city, "core.city")) c->Close();
+  // A camera move left running by the map's screens must not carry over into the street.
+  if (cameraMover) eng::tweens(world()).cancel(*cameraMover);
   gv::runnerLoadPath = "";
   gv::streetProgress = 0;
   if (Home* h = Need(home, "core.home")) h->savedMoneyAmount = 0;

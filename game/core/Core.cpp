@@ -9,6 +9,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/city/City.h"
 #include "game/city/CityUI.h"
+#include "game/armoury/GunsMenu.h"
+#include "game/armoury/VehicleMenu.h"
 #include "game/armoury/GunShopUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
@@ -27,6 +29,8 @@
 #include "game/screens/FullSafePopup.h"
 #include "game/screens/Home.h"
 #include "game/screens/ElitePopup.h"
+#include "game/safehouse/SafeHouseLiveUI.h"
+#include "game/screens/OfferPopup.h"
 #include "game/screens/LevelComplete.h"
 #include "game/survivors/Speech.h"
 #include "game/screens/Retry.h"
@@ -192,6 +196,9 @@ void Core::UpdateCoins() {
   if (mainUI && mainUI->money) mainUI->money->UpdateGold(true);
 }
 
+void Core::OpenGunMenu() { sr::OpenGunMenu(*this); }
+void Core::OpenVehicleMenu() { sr::OpenVehicleMenu(*this); }
+
 void Core::VibrationLock() {
   Util::vibrationIsLocked = true;
   cancelInvoke("VibrationUnlock");
@@ -239,6 +246,12 @@ void Core::describe(eng::Describer& d) {
   d.field("city", city);
   d.field("cityUI", cityUI);
   d.field("elite", elite);
+  d.field("gunMenu", gunMenu);
+  d.field("vehicleMenu", vehicleMenu);
+  d.field("offer", offer);
+  d.field("safeHouseLive", safeHouseLive);
+  d.op("OpenGunMenu", &Core::OpenGunMenu);
+  d.op("OpenVehicleMenu", &Core::OpenVehicleMenu);
   d.field("gunShop", gunShop);
   d.field("storageShop", storageShop);
   d.field("safeHouse", safeHouse);

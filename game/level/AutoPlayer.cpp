@@ -13,6 +13,7 @@
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
 #include "game/combat/TouchDragger.h"
+#include "game/armoury/GunList.h"
 #include "game/city/City.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
@@ -175,6 +176,11 @@ void AutoPlayer::Fight(LevelRunner& lr) {
   const eng::vec2 delta(want.x - have.x, want.y - have.y);
 
   if (!down_) {
+    // A dry laser charges only while the trigger is let go: give it time before pressing again.
+    if (const BulletMeter* meter = core.mainUI ? core.mainUI->bullets.get() : nullptr;
+        gv::GetGunID() == GunList::kLaserID && meter && meter->laserMeterFill &&
+        meter->laserMeter && meter->laserMeter->activeSelf() && meter->laserMeterFill->fillAmount < 0.6f)
+      return;
     Press({screen.x * kFingerHome.x, screen.y * kFingerHome.y});
     return;
   }
@@ -247,6 +253,10 @@ bool AutoPlayer::Think() {
   if (sum_.levelsPlayed >= opt_.levels) {
     Stop("");
     return false;
+  }
+  if (Armoury()) {
+    lastProgressFrame_ = world_.frameCount();
+    return true;
   }
   if (lr && !levelOver_) {
     const bool exploded = lr->mainChar0 && !lr->mainChar0->activeSelf() && lr->rescueState == 0;

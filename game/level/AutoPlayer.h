@@ -11,6 +11,7 @@
 
 namespace eng {
 class Console;
+class Object;
 class World;
 }  // namespace eng
 
@@ -73,6 +74,9 @@ class AutoPlayer {
   bool Rescue();
   // The city map between streets: the drive, the next street (game/level/AutoPlayerCity.cpp).
   bool CityMap();
+  // The laser offer, the guns and vehicles menus and the live safe house (AutoPlayerArmoury.cpp).
+  bool Armoury();
+  bool TapObject(const eng::Object* o);
   // The street-end stops: gun shop, safe-house hiring, storage (AutoPlayerInterludes.cpp).
   bool Interludes();
   // True once the same choice (state) has been on screen for a moment.
@@ -103,6 +107,11 @@ class AutoPlayer {
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
   double streetEndSince_ = -1;
+  int offers_ = 0;         // offers answered; accepted and declined in turn
+  int cityVisits_ = 0;     // menus visited from the city screen, in turn
+  int menuSteps_ = 0;      // actions taken in the open menu
+  int32_t visitedStreet_ = -1;
+  uint64_t armouryCooldown_ = 0;
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
   const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
