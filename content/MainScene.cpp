@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/armoury/ArmouryScreens.h"
+#include "content/safehouse/Interludes.h"
 #include "content/screens/RescueScreens.h"
 #include "content/survivors/Survivors.h"
 #include "engine/render/Camera.h"
@@ -173,6 +175,8 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->damageFader = levelHud.damageFader;
   core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
+  BuildArmouryScreens(world, *core);
+  content::BuildInterludes(world, canvas, *core);
   return core;
 }
 

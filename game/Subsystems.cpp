@@ -8,7 +8,8 @@ namespace sr {
 
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
-      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(),
+      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
+      ArmouryRows(), SafeHouseLiveRows(),
   };
   return kAll;
 }
@@ -22,11 +23,6 @@ constexpr std::string_view kPendingCommands[] = {
     // city map
     "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
     "eliteOk",
-    // street-end interludes
-    "chooseGun0", "chooseGun1", "gunsNoThanks", "pickJob0", "pickJob1", "fullSafeNo", "storageChest", "storageChestReward", "storageNoThanks",
-    // live safe house and armoury menus
-    "cashBox", "closeSafeHouse", "upgradeIdle", "gunMenuBtn", "closeGuns", "purchaseVehicle",
-    "closeVehicles", "OfferOk", "OfferNo",
     // questions, popups, settings, debug menu
     "saveQuestion0", "saveQuestion1", "okNoAds", "survey0", "survey1", "survey2", "survey3",
     "survey4", "rateYes", "rateNo", "settings", "closeSettings", "sfx", "haptics", "invisDebug",
@@ -35,8 +31,6 @@ constexpr std::string_view kPendingCommands[] = {
 
 constexpr std::string_view kPendingRewards[] = {
     "bossChest",                                               // boss street
-    "gunShopGun", "pickJob", "maxPeople", "storageReward",     // interludes
-    "doubleSpeed", "offer", "offerPost",                       // safe house and offers
 };
 
 // Collaborators whose screens or level parts are still being built: the scene leaves them
@@ -47,12 +41,10 @@ constexpr std::string_view kPendingFields[] = {
     "core.levelRunner.BossFight",
     // city map
     "core.city", "core.cityUI",
-    // street-end interludes, safe house, storage and armoury
-    "core.levelRunner.EnterGunShop", "core.gunMenu", "core.vehicleMenu", "core.gunShop",
-    "core.storageShop", "core.safeHouse", "core.safeHouseLive", "core.fullSafe", "core.elite",
-    "core.spawn",
+    // popups and level parts
+    "core.elite", "core.spawn",
     // popups, offers, questions, settings, rating, tutorial and the debug menu
-    "core.home.gunBanner", "core.offer", "core.saveQuestion", "core.noRewards",
+    "core.home.gunBanner", "core.saveQuestion", "core.noRewards",
     "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",
     "core.debugMenu",
 };

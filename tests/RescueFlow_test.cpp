@@ -117,16 +117,14 @@ TEST_F(RescueFlowTest, HomeCandidatesTheJokeAndTheDogsGrowl) {
 }
 
 TEST_F(RescueFlowTest, StreetEndWithoutItsEventGoesOnToTheNextChoice) {
-  // The street-end events are not part of the game yet. The home screen must not hide with
-  // nothing after it: the event is skipped with a logged line and the choice follows.
+  // The boss fight is not part of the game yet. The home screen must not hide with nothing
+  // after it: the event is skipped with a logged line and the choice follows. (The other
+  // street-end stops are played in tests/Interludes_test.cpp.)
   struct Case {
     int32_t* flag;
     const char* step;
   };
-  const Case cases[] = {{&gv::isBoss, "core.levelRunner.BossIntro"},
-                        {&gv::isGunShop, "core.levelRunner.EnterGunShop"},
-                        {&gv::isSafeHouse, "core.levelRunner.EnterGunShop"},
-                        {&gv::isStorage, "core.levelRunner.EnterGunShop"}};
+  const Case cases[] = {{&gv::isBoss, "core.levelRunner.BossIntro"}};
   Home& home = *core_->home;
   for (const Case& c : cases) {
     *c.flag = 1;

@@ -7,6 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/armoury/GunsMenu.h"
+#include "game/armoury/VehicleMenu.h"
+#include "game/armoury/GunShopUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/MainUI.h"
@@ -19,7 +22,12 @@
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/safehouse/SafeHouseUI.h"
+#include "game/safehouse/StorageUI.h"
+#include "game/screens/FullSafePopup.h"
 #include "game/screens/Home.h"
+#include "game/safehouse/SafeHouseLiveUI.h"
+#include "game/screens/OfferPopup.h"
 #include "game/screens/LevelComplete.h"
 #include "game/survivors/Speech.h"
 #include "game/screens/Retry.h"
@@ -200,6 +208,9 @@ void Core::UpdateCoins() {
   if (mainUI && mainUI->money) mainUI->money->UpdateGold(true);
 }
 
+void Core::OpenGunMenu() { sr::OpenGunMenu(*this); }
+void Core::OpenVehicleMenu() { sr::OpenVehicleMenu(*this); }
+
 void Core::VibrationLock() {
   Util::vibrationIsLocked = true;
   cancelInvoke("VibrationUnlock");
@@ -244,6 +255,16 @@ void Core::describe(eng::Describer& d) {
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);
+  d.field("gunMenu", gunMenu);
+  d.field("vehicleMenu", vehicleMenu);
+  d.field("offer", offer);
+  d.field("safeHouseLive", safeHouseLive);
+  d.op("OpenGunMenu", &Core::OpenGunMenu);
+  d.op("OpenVehicleMenu", &Core::OpenVehicleMenu);
+  d.field("gunShop", gunShop);
+  d.field("storageShop", storageShop);
+  d.field("safeHouse", safeHouse);
+  d.field("fullSafe", fullSafe);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);

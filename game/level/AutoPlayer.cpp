@@ -36,7 +36,7 @@ LevelRunner* Runner() { return gv::core ? gv::core->levelRunner.get() : nullptr;
 constexpr const char* kDefaultAnswers[] = {
     "OfferNo",        "eliteOk",       "okNoAds",      "notifyNo",   "rateNo",
     "retry",          "next",          "homeChoice0",  "saveQuestion0", "retryRewardNoThanks",
-    "TreasureNoThanks", "gunsNoThanks", "storageNoThanks", "fullSafeNo", "closeGuns",
+    "TreasureNoThanks", "closeGuns",
     "closeVehicles",  "closeSafeHouse", "tapToPlay",    "play",
 };
 
@@ -242,6 +242,10 @@ bool AutoPlayer::Think() {
     Stop("");
     return false;
   }
+  if (Armoury()) {
+    lastProgressFrame_ = world_.frameCount();
+    return true;
+  }
   if (lr && !levelOver_) {
     const bool exploded = lr->mainChar0 && !lr->mainChar0->activeSelf() && lr->rescueState == 0;
     if (lr->rescueState == 1) {
@@ -261,7 +265,7 @@ bool AutoPlayer::Think() {
       return false;
     }
   }
-  if (Rescue() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
+  if (Rescue() || Interludes() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
   if (done_) return false;
   if (world_.frameCount() - lastProgressFrame_ > opt_.stallFrames)
     Stop("nothing to play or answer after the level (the screens that follow are not part of the game yet)");
