@@ -9,7 +9,7 @@ namespace sr {
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
       CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
-      ArmouryRows(), SafeHouseLiveRows(),
+      CityRows(), ArmouryRows(), SafeHouseLiveRows(),
       QuestionRows(), PopupRows(), SettingsRows(),
   };
   return kAll;
@@ -21,9 +21,6 @@ namespace {
 constexpr std::string_view kPendingCommands[] = {
     // boss street
     "TreasureNoThanks",
-    // city map
-    "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
-    "eliteOk",
 };
 
 constexpr std::string_view kPendingRewards[] = {
@@ -36,10 +33,6 @@ constexpr std::string_view kPendingFields[] = {
     // boss street
     "core.mainUI.bossMeter", "core.mainUI.treasure", "core.levelRunner.BossIntro",
     "core.levelRunner.BossFight",
-    // city map
-    "core.city", "core.cityUI",
-    // popups and the banner
-    "core.elite", "core.home.gunBanner",
 };
 
 }  // namespace

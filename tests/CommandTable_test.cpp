@@ -191,8 +191,15 @@ std::vector<Case> Cases() {
                [](CommandTable&, Core&) { CHECK_IN_CASE(pd::saveData().gold >= 5000); }});
   v.push_back({Press::Click, "fullSafeYes", true, none,
                [](CommandTable& t, Core&) { CHECK_IN_CASE(t.Design("Reward:maxPeople")); }});
-  v.push_back({Press::Click, "play", true, none,
-               [](CommandTable&, Core&) { CHECK_IN_CASE(gv::streetProgress == 0); }});
+  v.push_back({Press::Click, "play", true,
+               [](CommandTable& t, Core& c) {
+                 c.OpenCity(true);
+                 t.Seconds(1.0);
+               },
+               [](CommandTable&, Core& c) {
+                 CHECK_IN_CASE(gv::streetProgress == 0);
+                 CHECK_IN_CASE(c.levelRunner);
+               }});
   return v;
 }
 

@@ -1,9 +1,10 @@
-// The game from a fresh install, played by the bot through the real screens as far as the game
-// goes today: the first level's hint, the rescues and their questions, the home screen's
-// choices and the street's end event, up to the city map. The same seed gives the same run, and the save
-// file it leaves reads in the .NET serializer exactly as our own dump of it.
+// The game from a fresh install, played by the bot through the real screens: the first level's
+// hint, the rescues and their questions, the rating and the survey, the street-end stops, the
+// city map, to the clear of the first city. The same seed gives the same run; the save file at
+// the city's clear and at the end reads in the .NET serializer exactly as our own dump of it;
+// a recording of the run replays to the same state. SR_FRESH_LEVELS plays longer (three cities
+// are about 60 levels).
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CoreTestSupport.h"
+#include "engine/automation/Console.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "content/Game.h"
@@ -24,17 +26,26 @@
 namespace sr::test {
 namespace {
 
+namespace fs = std::filesystem;
+
+// Enough for the first city: its nine streets, with a boss street among them.
+int Levels() {
+  const char* env = std::getenv("SR_FRESH_LEVELS");
+  return env && *env ? std::atoi(env) : 20;
+}
+
 struct PlayedRun {
   eng::Json summary;
   SaveData record;
+  std::vector<std::string> saves;  // copies of the save file: at each city clear, then the end
 };
 
-PlayedRun PlayFromEmpty(uint64_t seed, const std::string& dataDir) {
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::create_directories(dataDir);
+PlayedRun PlayFromEmpty(uint64_t seed, const std::string& dataDir, const std::string& keepDir) {
+  fs::remove_all(dataDir);
+  fs::create_directories(dataDir);
+  fs::create_directories(keepDir);
   resetRunState();
   pd::saveData() = SaveData{};
-  plat::installDesktopServices(dataDir);
   eng::random().reseed(seed);
   eng::World world;
   LaunchOptions opts;
@@ -43,56 +54,76 @@ PlayedRun PlayFromEmpty(uint64_t seed, const std::string& dataDir) {
   opts.headless = true;
   EXPECT_TRUE(bootGame(world, opts));
   AutoplayOptions ao;
-  ao.levels = 1000;  // until the game goes no further
+  ao.levels = Levels();
   PlayedRun r;
-  r.summary = RunAutoplayHeadless(world, ao).ToJson();
+  AutoPlayer bot(world, world.system<eng::Console>(), ao);
+  int32_t city = 0;
+  auto keep = [&] {
+    const std::string to = keepDir + "/save" + std::to_string(r.saves.size()) + ".gd";
+    fs::copy_file(DataManager::saveFilePath(), to, fs::copy_options::overwrite_existing);
+    r.saves.push_back(to);
+  };
+  while (bot.Think()) {
+    world.frame(1.0f / 60.0f);
+    bot.Observe();
+    if (pd::saveData().currentCity != city) {
+      city = pd::saveData().currentCity;
+      keep();
+    }
+  }
+  bot.Observe();
+  r.summary = bot.Summary().ToJson();
   r.summary.erase("wallSeconds");
   r.summary.erase("frameTimes");  // wall-clock measurements
   r.record = pd::saveData();
+  keep();
   world.clear();
   return r;
 }
 
-TEST(FreshInstall, TheBotPlaysAsFarAsTheGameGoesAndTheSeedReplaysIt) {
+SaveData Read(const std::string& file) {
+  const std::string bytes = testing::readText(file);
+  return decodeSave(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+TEST(FreshInstall, TheBotClearsACityAndTheSeedReplaysIt) {
   TempDataDir dir;
   LogCapture log;
-  const PlayedRun a = PlayFromEmpty(11, dir.file("data"));
   DataManager::setDataFolder(dir.file("data"));
-  const std::string saveFile = dir.file("end.gd");
-  std::filesystem::copy_file(DataManager::saveFilePath(), saveFile);
-  const std::string bytes = testing::readText(saveFile);
-  const SaveData onDisk = decodeSave(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  // The question's answer reached the file when the question closed.
-  EXPECT_EQ(onDisk.questionLoc, 1);
-  EXPECT_FLOAT_EQ(onDisk.moralGood + onDisk.moralBad, 0.05f);
-  EXPECT_EQ(onDisk.hiddenLevelID, a.record.hiddenLevelID);
-  const PlayedRun b = PlayFromEmpty(11, dir.file("data"));
+  const PlayedRun a = PlayFromEmpty(11, dir.file("data"), dir.file("a"));
+  const PlayedRun b = PlayFromEmpty(11, dir.file("data"), dir.file("b"));
+  std::cout << "[ summary  ] " << a.summary.dump() << "\n";
 
   EXPECT_EQ(a.summary, b.summary) << "the same seed plays the same game";
-  EXPECT_EQ(a.summary["lost"].get<int>() + a.summary["won"].get<int>(), a.summary["levels"].get<int>());
-  EXPECT_GE(a.summary["won"].get<int>(), 2) << a.summary.dump();
-  // The only collaborator missing on the way is the city map, where the game ends today.
+  EXPECT_EQ(a.summary["levels"].get<int>(), Levels()) << a.summary.dump();
+  EXPECT_EQ(a.summary["lost"].get<int>() + a.summary["won"].get<int>(), Levels());
+  EXPECT_GE(a.summary["cities"].get<int>(), 1) << "the first city was cleared";
+  ASSERT_GE(a.saves.size(), 2u);
+  for (size_t i = 0; i < a.saves.size(); ++i)
+    EXPECT_EQ(testing::readText(a.saves[i]), testing::readText(b.saves[i])) << "save " << i;
+  // Questions answered in turn along the way, the rating question once.
+  EXPECT_GT(a.record.questionLoc + a.record.moralGood + a.record.moralBad, 0.0f);
+  EXPECT_GT(a.record.moralGood, 0.0f);
+  EXPECT_GT(a.record.moralBad, 0.0f);
+  EXPECT_EQ(a.record.didAskRate, 1);
+  EXPECT_EQ(log.count("autoplay: rated with \"rateYes\"") + log.count("autoplay: rated with \"rateNo\""), 2u)
+      << "once per run";
   for (const std::string& line : log.lines())
-    if (line.find("missing collaborator") != std::string::npos) {
-      EXPECT_NE(line.find("core.city"), std::string::npos) << line;
-    }
-  // The rescue's question was answered and saved, and the street was booked.
-  EXPECT_EQ(a.record.questionLoc, 1);
-  EXPECT_FLOAT_EQ(a.record.moralGood + a.record.moralBad, 0.05f);
-  EXPECT_GE(a.record.hiddenLevelID, 2);
-  // Where the game ends today: at the first street's end event, whose screens come later.
-  const std::string stopped = a.summary["stopped"].get<std::string>();
-  if (!stopped.empty()) std::cout << "[ stopped  ] " << stopped << "\n";
+    EXPECT_EQ(line.find("missing collaborator"), std::string::npos) << line;
 
-  // The file the run left behind, in the .NET serializer.
+  // The files the run left behind, in the .NET serializer.
   std::string why;
   if (!testing::oracleAvailable(&why)) {
     if (testing::onCi()) FAIL() << why;
-    GTEST_SKIP() << "save file not checked against the .NET serializer: " << why;
+    GTEST_SKIP() << "save files not checked against the .NET serializer: " << why;
   }
-  const auto read = testing::runAll({{testing::oraclePath(), "read", saveFile}})[0];
-  ASSERT_EQ(read.status, 0) << read.err;
-  EXPECT_EQ(read.out, dumpSave(onDisk));
+  std::vector<std::vector<std::string>> reads;
+  for (const std::string& f : a.saves) reads.push_back({testing::oraclePath(), "read", f});
+  const auto results = testing::runAll(reads);
+  for (size_t i = 0; i < a.saves.size(); ++i) {
+    ASSERT_EQ(results[i].status, 0) << results[i].err;
+    EXPECT_EQ(results[i].out, dumpSave(Read(a.saves[i]))) << a.saves[i];
+  }
 }
 
 // The same run through the executable, recorded, plays back to the same end state.
@@ -109,12 +140,13 @@ TEST(FreshInstall, ARecordingOfTheRunReplaysToTheSameHash) {
     const size_t start = end == std::string::npos ? std::string::npos : text.rfind('\n', end);
     return nlohmann::json::parse(text.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
   };
-  const nlohmann::json recorded =
-      run("--headless --autoplay --levels 1000 --seed 11 --data-dir " + data + " --record " + rec, "SDL_VIDEODRIVER=");
+  const nlohmann::json recorded = run("--headless --autoplay --levels " + std::to_string(Levels()) +
+                                          " --seed 11 --data-dir " + data + " --record " + rec,
+                                      "SDL_VIDEODRIVER=");
   ASSERT_TRUE(recorded.is_object());
-  EXPECT_GE(recorded["won"].get<int>(), 2);
+  EXPECT_GE(recorded["cities"].get<int>(), 1);
   const std::string text = testing::readText(rec);
-  EXPECT_NE(text.find("saveQuestion"), std::string::npos) << "the question's answer is in the recording";
+  EXPECT_NE(text.find("saveQuestion"), std::string::npos) << "the questions' answers are in the recording";
   const nlohmann::json played = run("--headless --replay " + rec, "TMPDIR=" + dir.str() + " SDL_VIDEODRIVER=");
   ASSERT_TRUE(played.is_object());
   EXPECT_EQ(played["hash"], recorded["hash"]);
