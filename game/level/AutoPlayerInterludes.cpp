@@ -47,11 +47,12 @@ bool AutoPlayer::Interludes() {
   };
 
   if (GunShopUI* shop = core->gunShop.get(); Shown(shop) && shop->gunBtn1 && Shown(shop->gunBtn1.get())) {
-    if (!Settled(1 + (Shown(shop->noThanksBtn) ? 1 : 0))) return false;
+    // Reading the offers, or waiting for the way out: the stop is on, which is progress.
+    if (!Settled(1 + (Shown(shop->noThanksBtn) ? 1 : 0))) return true;
     if (rewarded) return press("chooseGun1", "gun shop: the rewarded gun");
     if (Shown(shop->noThanksBtn)) return press("gunsNoThanks", "gun shop: no thanks");
     // An early first visit offers no way out: the gun on the left, which is always affordable.
-    return !shop->isInvoking("DelayedNoThanks") && press("chooseGun0", "gun shop: the gun on the left");
+    return shop->isInvoking("DelayedNoThanks") || press("chooseGun0", "gun shop: the gun on the left");
   }
 
   if (FullSafePopup* full = core->fullSafe.get(); Shown(full)) {
