@@ -14,6 +14,9 @@
 #include "content/Game.h"
 #include "game/city/City.h"
 #include "game/core/Core.h"
+#include "game/core/MainUI.h"
+#include "game/screens/SimpleLevelBar.h"
+#include "game/combat/Gun.h"
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "platform/sdl/Font.h"
@@ -114,6 +117,9 @@ int main(int argc, char** argv) {
     save.currentStreet = t == 0 ? 1 : 2 + 3 * (t - 1);
     save.totalStreetCount = 8 * t + save.currentStreet;
     save.hiddenLevelID = 2 * save.totalStreetCount;
+    // The street's end has put the level's HUD away.
+    if (core.mainUI->bullets) core.mainUI->bullets->object()->setActive(false);
+    if (core.mainUI->levelBar) core.mainUI->levelBar->object()->setActive(false);
     core.OpenCity(true);
     s.Step(0.4);
     s.Shoot(std::string("city-") + terrains[t] + "-banner");
@@ -133,6 +139,8 @@ int main(int argc, char** argv) {
   save.currentCity = 1;
   save.currentStreet = 8;
   save.totalStreetCount = 16;
+  if (core.mainUI->bullets) core.mainUI->bullets->object()->setActive(false);
+  if (core.mainUI->levelBar) core.mainUI->levelBar->object()->setActive(false);
   core.OpenCity(true);
   s.Step(4.2);
   s.Press("drive", eng::PointerEventType::Down);
