@@ -287,6 +287,23 @@ eng::MeshPtr Harbour() {
       b.color(0x33343D).at({x, kRoadY + 1.95f, 2.3f}).cylinder(0.012f, 0.9f, 4);
     }
     b.color(0x33343D).at({x + 0.8f, kRoadY + 0.0f, -1.05f}).cylinder(0.035f, 0.1f, 6);  // bollards
+    // The quay in front: lamps, fish crates, barrels, nets drying and benches facing the sea.
+    Lamp(b, {x + 0.2f, kRoadY - 0.08f, -1.15f});
+    const float h = Hash(i, 21);
+    if (i % 3 == 0) {
+      for (int k = 0; k < 3; ++k)
+        b.color(k % 2 ? 0x8A5A3C : 0xA87A4C).at({x - 0.3f + 0.22f * static_cast<float>(k), kRoadY - 0.02f + 0.1f * static_cast<float>(k % 2), -2.1f}).box({0.2f, 0.12f, 0.2f});
+      b.color(0x5A9AC8).at({x + 0.1f, kRoadY + 0.08f, -2.1f}).box({0.16f, 0.04f, 0.16f});
+    } else if (i % 3 == 1) {
+      b.color(0x6B4A3A).at({x, kRoadY - 0.04f, -2.55f}).box({0.5f, 0.03f, 0.12f});  // a bench
+      for (float dx : {-0.2f, 0.2f}) b.color(0x33343D).at({x + dx, kRoadY - 0.07f, -2.55f}).box({0.03f, 0.06f, 0.1f});
+      b.color(0x3E8A8A).at({x + 0.6f, kRoadY + 0.0f, -1.8f}).cylinder(0.07f, 0.18f, 8);
+      b.color(0xC8664A).at({x + 0.78f, kRoadY + 0.0f, -1.85f}).cylinder(0.07f, 0.18f, 8);
+    } else {
+      b.color(0xD8C8A0).at({x, kRoadY - 0.02f, -2.0f - 0.3f * h}, {0, 20.0f * h, 0}).box({0.6f, 0.05f, 0.35f});  // nets
+      b.color(0x6B4A3A).at({x - 0.3f, kRoadY + 0.1f, -2.0f - 0.3f * h}).box({0.03f, 0.25f, 0.03f});
+      b.color(0x6B4A3A).at({x + 0.3f, kRoadY + 0.1f, -2.0f - 0.3f * h}).box({0.03f, 0.25f, 0.03f});
+    }
   }
   // A lighthouse on the breakwater.
   b.color(0x8E8478).at({-6.5f, 0.2f, -6.5f}).cylinder(0.7f, 0.2f, 12);
