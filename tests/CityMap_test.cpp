@@ -11,6 +11,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/armoury/MiniCar.h"
 #include "game/city/City.h"
+#include "game/safehouse/SafeHouseLiveUI.h"
 #include "game/combat/TouchDragger.h"
 #include "game/level/Runner_SceneManager.h"
 #include "game/city/CityMenus.h"
@@ -432,6 +433,38 @@ TEST_F(CityMapTest, ASaveMadeOnTheMapReloadsIntoTheSameMap) {
   core_->OpenCity(true);
   Frames(1);
   EXPECT_EQ(StateOf(*Map(), UI()), before);
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+TEST_F(CityMapTest, UnlockedMenuButtonsOpenTheirScreensOverTheMap) {
+  EndStreet(3, 3);  // four streets completed: every menu is open
+  DriveThrough();
+  struct Case {
+    const char* open;
+    const char* close;
+  };
+  for (Case c : {Case{"cityBtn0", "closeGuns"}, Case{"cityBtn1", "closeVehicles"}, Case{"cityBtn2", "closeSafeHouse"}}) {
+    SCOPED_TRACE(c.open);
+    Seconds(0.2);  // past the last pulse's lockout
+    haptics_->pulses.clear();
+    ASSERT_TRUE(Touch(c.open));
+    Frames(2);
+    EXPECT_EQ(haptics_->pulses.size(), 1u) << "an open button answers with a pulse";
+    EXPECT_FALSE(Map()->object()->activeSelf()) << "the menu covers the map";
+    EXPECT_FALSE(UI().object()->activeSelf());
+    ASSERT_TRUE(Touch(c.close));
+    Frames(2);
+    EXPECT_TRUE(Map()->object()->activeSelf()) << "and hands back to it";
+    EXPECT_TRUE(Shown(UI().mainContent));
+    EXPECT_FALSE(UI().cityMenuBtns[1]->newObj->activeSelf()) << "the new badges are cleared on the way back";
+  }
+  EXPECT_TRUE(core_->safeHouseLive);
+  EXPECT_FALSE(core_->safeHouseLive->object()->activeSelf());
 }
 
 }  // namespace
