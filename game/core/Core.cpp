@@ -82,7 +82,8 @@ void Core::start() {
 }
 
 void Core::onDestroy() {
-  if (gv::core.get() != this) return;
+  // By now the handle already reads as none; whether it was this Core is in its raw pointer.
+  if (gv::core.raw() != this) return;
   gv::core = nullptr;
   DataManager::onLoaded = nullptr;
 }

@@ -79,6 +79,7 @@ eng::Json AutoplaySummary::ToJson() const {
   j["totalStreetCount"] = totalStreetCount;
   j["hash"] = hash;
   j["stopped"] = stopped.empty() ? eng::Json(nullptr) : eng::Json(stopped);
+  j["frameTimes"] = frameTimes.ToJson();
   return j;
 }
 
@@ -342,12 +343,20 @@ std::string GameStateHash(eng::World& world) {
 
 AutoplaySummary RunAutoplayHeadless(eng::World& world, const AutoplayOptions& options) {
   AutoPlayer bot(world, world.system<eng::Console>(), options);
-  while (bot.Think()) {
+  eng::FrameTimes times;
+  using Clock = std::chrono::steady_clock;
+  for (;;) {
+    const auto t0 = Clock::now();
+    if (!bot.Think()) break;
     world.frame(1.0f / 60.0f);
     bot.Observe();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    times.add(ms, ms);
   }
   bot.Observe();
-  return bot.Summary();
+  AutoplaySummary s = bot.Summary();
+  s.frameTimes = times.summary();
+  return s;
 }
 
 }  // namespace sr

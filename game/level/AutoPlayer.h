@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Tracked.h"
@@ -50,6 +51,9 @@ struct AutoplaySummary {
   int totalStreetCount = 0;
   std::string hash;
   std::string stopped;  // why the bot stopped before its levels were played, or empty
+  // How long the frames took: headless, the interval is the work (nothing waits); in a window,
+  // the work also draws.
+  eng::FrameTimeSummary frameTimes;
 
   eng::Json ToJson() const;
 };
