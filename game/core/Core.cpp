@@ -130,14 +130,15 @@ void Core::BeginLevel() {
 
 void Core::BeginNextLevel() {
   PlaceCamera(kStreetCamPos, kStreetCamRot);
-  if (home) home->Close();
-  if (sceneManager) sceneManager->OnSides();
-  if (levelManager) {
-    levelManager->ClearLevel();
-    levelManager->InitLevel(false);
+  if (Runner_SceneManager* scenery = Need(sceneManager, "core.sceneManager")) scenery->OnSides();
+  if (LevelManager* m = Need(levelManager, "core.levelManager")) {
+    m->ClearLevel();
+    m->InitLevel(false);
   }
   GA::LogLevelStart(pd::saveData().hiddenLevelID);
   gv::StartLevelTime();
+  // Last: the new level sets the street's long shadows, the closed home screen the short ones.
+  if (Home* h = Need(home, "core.home")) h->Close();
 }
 
 void Core::OnApplicationFocus(bool focus) {
@@ -172,8 +173,12 @@ void Core::AutoNext() {
 }
 
 void Core::PlayNextLevel() {
+  // The city map may not have been built yet (a street that ended without it).
+  if (city) Awaiting("core.city", "City.Close");
   gv::runnerLoadPath = "";
   gv::streetProgress = 0;
+  // The new street's first level has no survivor, so it pays nothing.
+  if (Home* h = Need(home, "core.home")) h->savedMoneyAmount = 0;
   BeginLevel();
 }
 

@@ -136,6 +136,8 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   void SnapLeft();
   void BeginRescue();
   void JumpMan();
+  // The boss's final shot: the camera bullet strikes when it has not met the boss by itself.
+  void DelayedBossDestroy();
   void LevelCompleteCameraMove();
   void OffHand();
   void FailCatch();

@@ -17,6 +17,7 @@
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
+#include "game/core/Progression.h"
 #include "game/core/Shown.h"
 #include "game/core/Wiring.h"
 #include "game/level/LevelRunner.h"
@@ -122,9 +123,9 @@ void Home::Open() {
   SaveData& s = pd::saveData();
   // The rating question and the survey wait for their popups: until they are built the choice
   // goes on, and the question stays unasked.
-  if (s.didAskRate == 0 && s.hiddenLevelID == 3)
+  if (s.didAskRate == 0 && s.hiddenLevelID == Progression::kRateQuestionAt)
     Awaiting("core.ratePopup", "RatePopupChecker.ShowPopup");
-  else if (s.didAskSurvey == 0 && s.hiddenLevelID > 9)
+  else if (s.didAskSurvey == 0 && s.hiddenLevelID > Progression::kSurveyAfter)
     Awaiting("core.survey", "SurveyPopup.Open");
   ProgressAfterRate();
 }
@@ -314,7 +315,7 @@ void Home::ContinueBoss() {
   if (eng::Object* cam = Need(&Core::cameraMover, "core.cameraMover")) {
     auto& tw = eng::tweens(world());
     tw.move(*cam, vec3(-0.6f, 4.9f, 27.3f), 1.0f).ease(Ease::OutQuad);
-    tw.rotate(*cam, vec3(0.0f, 90.00001f, 26.343f), 1.0f).ease(Ease::OutQuad);
+    tw.rotate(*cam, Core::kStreetCamRot, 1.0f).ease(Ease::OutQuad);  // the street's look, further on
   }
   HideSeated();
   SetShadowDistance(world(), 78.0f);
