@@ -81,7 +81,24 @@ class InterludeTest : public test::SceneFixture {
     EXPECT_EQ(file.currentStreet, now.street) << "saved at the hand-over";
     EXPECT_EQ(file.totalStreetCount, now.total);
     EXPECT_EQ(file.cityProgress, now.city);
-    EXPECT_GE(MissingCollaborators(), 1u) << "handed over to Core.OpenCity";
+    ExpectHandedToCity();
+  }
+  // Core.OpenCity took over: with the city map in the game it clears the street-end flags and
+  // the street level; until then it reports the map missing.
+  void ExpectHandedToCity() {
+    if (core_->city) {
+      EXPECT_EQ(gv::isBoss + gv::isGunShop + gv::isSafeHouse + gv::isStorage, 0);
+      EXPECT_FALSE(core_->levelRunner) << "the street level is cleared";
+    } else {
+      EXPECT_GE(log_.count("missing collaborator: core.city (the city map)"), 1u);
+    }
+  }
+  // From the map to the next street, as the map's play button does.
+  void NextStreet() {
+    gv::isBoss = gv::isGunShop = gv::isSafeHouse = gv::isStorage = 0;
+    core_->PlayNextLevel();
+    Frames(1);
+    ASSERT_TRUE(core_->levelRunner);
   }
 
   // Queues people as the level complete screen does: template and looks in the six lists.
@@ -175,7 +192,7 @@ TEST_F(InterludeTest, ShopRotationComesRoundOnTheSixthVisit) {
     ASSERT_TRUE(Press("gunsNoThanks"));
     ExpectStreetEnded(before, shop);
     EXPECT_EQ(pd::saveData().gunShopVisit, (visit + 1) % 5);
-    gv::isGunShop = 0;  // the city map clears the flags
+    NextStreet();
   }
 }
 
@@ -208,7 +225,6 @@ TEST_F(InterludeTest, MoneyCardIsPressableExactlyWhenAffordable) {
   for (int64_t gold : {1999, 2000}) {
     SCOPED_TRACE(gold);
     s.gold = gold;
-    gv::isGunShop = 0;
     Arrive(gv::isGunShop);
     GunShopUI* shop = core_->gunShop.get();
     EXPECT_EQ(s.gold, gold) << "only the first visit tops the money up";
@@ -218,6 +234,7 @@ TEST_F(InterludeTest, MoneyCardIsPressableExactlyWhenAffordable) {
       Seconds(2.0);
       ASSERT_TRUE(Press("gunsNoThanks"));
       s.gunShopVisit = 1;
+      NextStreet();
     } else {
       ASSERT_TRUE(Press("chooseGun0"));
       EXPECT_EQ(s.gold, 0);
@@ -236,7 +253,7 @@ TEST_F(InterludeTest, RewardedGunAndOnlyTheFirstDecisionIsLogged) {
   EXPECT_FALSE(core_->gunShop->gunBtn1->object()->activeSelf());
   Seconds(1.05);
   EXPECT_FALSE(core_->gunShop->object()->activeSelf());
-  gv::isGunShop = 0;
+  NextStreet();
   // Later decisions of any kind are not logged again.
   Arrive(gv::isGunShop);
   Seconds(2.0);
