@@ -345,14 +345,15 @@ GunChooseBtn* Card(World& w, Object* parent, const char* name, vec2 pos, bool re
   Object* hit = ui::Button(w, "buy", card, vec2(0, -0.2f), vec2(0.34f, 0.12f), rewarded ? "chooseGun1" : "chooseGun0",
                            "", rewarded ? ui::kReward : ui::kGo);
   btn->btnHit = hit->get<ButtonCore>();
+  btn->priceTxt = ui::Label(w, "price", card, vec2(0, -0.09f), vec2(0.36f, 0.06f), 0.045f, "",
+                            rewarded ? "B8B0D0" : ui::kGold);
   if (rewarded) {
-    btn->priceTxt = ui::Label(w, "price", card, vec2(0, -0.09f), vec2(0.36f, 0.06f), 0.04f, "", "B8B0D0");
     hit->child(1)->get<eng::Text>()->text = "FREE";
     btn->reward = ui::VideoBadge(w, hit, vec2(-0.12f, 0), 0.07f);
   } else {
-    btn->priceTxt = ui::Label(w, "price", hit, vec2(0, 0), vec2(0.3f, 0.1f), 0.06f, "");
+    hit->child(1)->get<eng::Text>()->text = "BUY";
     btn->reward = ui::Shape(w, "reward", card, vec2(0.15f, 0.27f), vec2(0.05f), ui::kReward, 1, 0.015f)->object();
-    // The price greys out when the gun is too dear.
+    // In place of the button when the gun is too dear.
     Object* noBuy = ui::Rect(w, "noBuy", card, vec2(0, -0.2f), vec2(0.34f, 0.12f));
     ui::Fill(noBuy, ui::kMuted, 1, 0.036f)->raycastTarget = false;
     ui::Label(w, "label", noBuy, vec2(0), vec2(0.32f, 0.1f), 0.04f, "NOT ENOUGH $", "D0D0D8");
