@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/armoury/ArmouryScreens.h"
 #include "content/safehouse/Interludes.h"
 #include "content/screens/RescueScreens.h"
 #include "content/survivors/Survivors.h"
@@ -174,6 +175,7 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->damageFader = levelHud.damageFader;
   core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
+  BuildArmouryScreens(world, *core);
   content::BuildInterludes(world, canvas, *core);
   return core;
 }

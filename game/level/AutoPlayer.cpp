@@ -242,6 +242,10 @@ bool AutoPlayer::Think() {
     Stop("");
     return false;
   }
+  if (Armoury()) {
+    lastProgressFrame_ = world_.frameCount();
+    return true;
+  }
   if (lr && !levelOver_) {
     const bool exploded = lr->mainChar0 && !lr->mainChar0->activeSelf() && lr->rescueState == 0;
     if (lr->rescueState == 1) {
