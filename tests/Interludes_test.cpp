@@ -21,6 +21,7 @@
 #include "game/screens/Home.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
+#include "game/city/City.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {
@@ -39,6 +40,11 @@ class InterludeTest : public test::SceneFixture {
 
   // The street's last level was won and the stop `flag` is due: the home screen takes over.
   void Arrive(int32_t& flag) {
+    // A stop before this one ended on the city map: the next street begins from it.
+    if (core_->city) {
+      core_->PlayNextLevel();
+      Frames(2);
+    }
     flag = 1;
     core_->EnterHome();
     Seconds(kToScreen);
@@ -81,24 +87,11 @@ class InterludeTest : public test::SceneFixture {
     EXPECT_EQ(file.currentStreet, now.street) << "saved at the hand-over";
     EXPECT_EQ(file.totalStreetCount, now.total);
     EXPECT_EQ(file.cityProgress, now.city);
-    ExpectHandedToCity();
-  }
-  // Core.OpenCity took over: with the city map in the game it clears the street-end flags and
-  // the street level; until then it reports the map missing.
-  void ExpectHandedToCity() {
-    if (core_->city) {
-      EXPECT_EQ(gv::isBoss + gv::isGunShop + gv::isSafeHouse + gv::isStorage, 0);
-      EXPECT_FALSE(core_->levelRunner) << "the street level is cleared";
-    } else {
-      EXPECT_GE(log_.count("missing collaborator: core.city (the city map)"), 1u);
-    }
-  }
-  // From the map to the next street, as the map's play button does.
-  void NextStreet() {
-    gv::isBoss = gv::isGunShop = gv::isSafeHouse = gv::isStorage = 0;
-    core_->PlayNextLevel();
-    Frames(1);
-    ASSERT_TRUE(core_->levelRunner);
+    ASSERT_TRUE(core_->city) << "handed over to the city map";
+    EXPECT_TRUE(core_->city->isComplete);
+    EXPECT_EQ(gv::isBoss + gv::isGunShop + gv::isSafeHouse + gv::isStorage, 0) << "the flags are cleared";
+    EXPECT_FALSE(core_->levelRunner) << "the street level is cleared";
+    EXPECT_EQ(MissingCollaborators(), 0u);
   }
 
   // Queues people as the level complete screen does: template and looks in the six lists.
@@ -192,7 +185,7 @@ TEST_F(InterludeTest, ShopRotationComesRoundOnTheSixthVisit) {
     ASSERT_TRUE(Press("gunsNoThanks"));
     ExpectStreetEnded(before, shop);
     EXPECT_EQ(pd::saveData().gunShopVisit, (visit + 1) % 5);
-    NextStreet();
+    gv::isGunShop = 0;  // the city map clears the flags
   }
 }
 
@@ -225,6 +218,7 @@ TEST_F(InterludeTest, MoneyCardIsPressableExactlyWhenAffordable) {
   for (int64_t gold : {1999, 2000}) {
     SCOPED_TRACE(gold);
     s.gold = gold;
+    gv::isGunShop = 0;
     Arrive(gv::isGunShop);
     GunShopUI* shop = core_->gunShop.get();
     EXPECT_EQ(s.gold, gold) << "only the first visit tops the money up";
@@ -234,7 +228,6 @@ TEST_F(InterludeTest, MoneyCardIsPressableExactlyWhenAffordable) {
       Seconds(2.0);
       ASSERT_TRUE(Press("gunsNoThanks"));
       s.gunShopVisit = 1;
-      NextStreet();
     } else {
       ASSERT_TRUE(Press("chooseGun0"));
       EXPECT_EQ(s.gold, 0);
@@ -253,7 +246,7 @@ TEST_F(InterludeTest, RewardedGunAndOnlyTheFirstDecisionIsLogged) {
   EXPECT_FALSE(core_->gunShop->gunBtn1->object()->activeSelf());
   Seconds(1.05);
   EXPECT_FALSE(core_->gunShop->object()->activeSelf());
-  NextStreet();
+  gv::isGunShop = 0;
   // Later decisions of any kind are not logged again.
   Arrive(gv::isGunShop);
   Seconds(2.0);
