@@ -38,9 +38,32 @@ TEST(Autoplay, WinsTheFirstLevelAndReplaysExactly) {
   EXPECT_EQ(a["lost"], 0);
   EXPECT_GE(a["kills"].get<int>(), 7);
   EXPECT_GT(a["physicsSteps"].get<uint64_t>(), 0u);
-  a.erase("wallSeconds");
-  b.erase("wallSeconds");
+  for (const char* wallClock : {"wallSeconds", "frameTimes"}) {
+    a.erase(wallClock);
+    b.erase(wallClock);
+  }
   EXPECT_EQ(a, b);
+}
+
+}  // namespace
+}  // namespace sr::test
+
+namespace sr::test {
+namespace {
+
+// From a fresh folder the bot plays a whole city, street after street, through the map between
+// them, and clears it; the summary says how far it got.
+TEST(Autoplay, PlaysAWholeCityFromAFreshFolder) {
+  TempDataDir dir;
+  // Eight streets of two levels, then the first level of the next city.
+  eng::Json j = Play(7, 17, dir.str());
+  EXPECT_TRUE(j["stopped"].is_null()) << j.dump();
+  EXPECT_EQ(j["won"], 17);
+  EXPECT_EQ(j["streets"], 8) << j.dump();
+  EXPECT_EQ(j["cities"], 1);
+  EXPECT_EQ(j["currentCity"], 1);
+  EXPECT_EQ(j["currentStreet"], 0);
+  EXPECT_EQ(j["totalStreetCount"], 8);
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ TEST_F(WiringTest, EveryCollaboratorOfTheSceneIsSet) {
       const std::string full = std::string(path) + "." + field;
       if (Pending(full)) continue;
       if (full == "core.levelRunner") continue;  // checked below: it is the level running now
+      if (full == "core.city") continue;         // the map exists only between streets
       // Made when the city screen's buttons open them, gone when they close.
       if (full == "core.gunMenu" || full == "core.vehicleMenu") continue;
       const eng::Console::Result r = Console().get(full);

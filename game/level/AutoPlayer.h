@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Tracked.h"
 
 namespace eng {
 class Console;
@@ -16,6 +18,7 @@ class World;
 
 namespace sr {
 
+class City;
 class LevelRunner;
 class Zombie;
 
@@ -39,8 +42,18 @@ struct AutoplaySummary {
   uint64_t physicsSteps = 0;
   size_t peakTweens = 0;
   size_t peakZombies = 0;
+  // Progress through the city map: streets and cities completed in this run, and where the
+  // save record stands at the end (city number, street in it, streets in all).
+  int streets = 0;
+  int cities = 0;
+  int currentCity = 0;
+  int currentStreet = 0;
+  int totalStreetCount = 0;
   std::string hash;
   std::string stopped;  // why the bot stopped before its levels were played, or empty
+  // How long the frames took: headless, the interval is the work (nothing waits); in a window,
+  // the work also draws.
+  eng::FrameTimeSummary frameTimes;
 
   eng::Json ToJson() const;
 };
@@ -63,6 +76,8 @@ class AutoPlayer {
   // The rescue and the screens between levels: the grab, the second chance, the choice of
   // survivor, and the end of the street.
   bool Rescue();
+  // The city map between streets: the drive, the next street (game/level/AutoPlayerCity.cpp).
+  bool CityMap();
   // The laser offer, the guns and vehicles menus and the live safe house (AutoPlayerArmoury.cpp).
   bool Armoury();
   bool TapObject(const eng::Object* o);
@@ -103,7 +118,11 @@ class AutoPlayer {
   uint64_t armouryCooldown_ = 0;
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
+  double stopSince_ = -1;  // when the street-end stop under way began
   const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
+  eng::Ref<City> map_;   // the city map last seen
+  int cityBase_ = -1;    // currentCity and totalStreetCount when the bot first saw the record
+  int streetBase_ = 0;
   bool done_ = false;
   double wallStart_ = 0;
 };
