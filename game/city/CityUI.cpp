@@ -53,7 +53,7 @@ void CityUI::Open(bool) {
     if (MainUI* ui = Need(gv::core->mainUI, "core.mainUI"); ui && ui->money) ui->money->object()->setActive(true);
   KillNew();
   if (autoAim) autoAim->SetToggle(0);
-  // The map's fog and sky come from its terrain (the debug menu's random fog is not in the game).
+  Awaiting("core.debugMenu", "DebugMenu.RandomFog");
   if (progressBar) progressBar->SetBar();
   const SaveData& s = pd::saveData();
   if (savedTxt) savedTxt->text = std::to_string(s.savedCount);

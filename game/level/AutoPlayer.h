@@ -119,6 +119,7 @@ class AutoPlayer {
   uint64_t menuOpening_ = 0;  // frame until which a menu pressed open on the city screen may still come
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
+  double stopSince_ = -1;  // when the street-end stop under way began
   const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
   eng::Ref<City> map_;   // the city map last seen
   int cityBase_ = -1;    // currentCity and totalStreetCount when the bot first saw the record
