@@ -1,5 +1,5 @@
 // The bot's side of the armoury and the live safe house. It answers the laser offer once both
-// buttons are up (taking it and declining it in turn); once per street it visits a menu of the
+// buttons are up (taking it, keeping it, letting it go, in turn); once per street it visits a menu of the
 // city screen in turn: in the safe house it collects a full box and buys an upgrade it can
 // afford, in the guns menu it switches to another owned gun and plays on it, in the garage it
 // buys the second vehicle when it has the money.
@@ -57,7 +57,8 @@ bool AutoPlayer::Armoury() {
   // The offer: answered once the decline button has come up.
   if (OfferPopup* offer = core->offer.get(); Shown(offer)) {
     if (!Shown(offer->noThanksBtn.get())) return true;
-    const char* answer = offers_++ % 2 == 0 ? "OfferOk" : "OfferNo";
+    // Take it, keep it, then let it go: every answer of the lending cycle comes up.
+    const char* answer = offers_++ % 3 != 2 ? "OfferOk" : "OfferNo";
     Release();
     if (Button("click", answer)) spdlog::info("autoplay: answered the laser offer with \"{}\"", answer);
     armouryCooldown_ = 20;
