@@ -116,6 +116,7 @@ class AutoPlayer {
   int menuSteps_ = 0;      // actions taken in the open menu
   int32_t visitedStreet_ = -1;
   uint64_t armouryCooldown_ = 0;
+  uint64_t menuOpening_ = 0;  // frame until which a menu pressed open on the city screen may still come
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
   double stopSince_ = -1;  // when the street-end stop under way began
