@@ -70,6 +70,8 @@ eng::Json AutoplaySummary::ToJson() const {
   j["physicsSteps"] = physicsSteps;
   j["peakTweens"] = peakTweens;
   j["peakZombies"] = peakZombies;
+  j["peakTimers"] = peakTimers;
+  j["peakObjects"] = peakObjects;
   j["hash"] = hash;
   j["stopped"] = stopped.empty() ? eng::Json(nullptr) : eng::Json(stopped);
   return j;
@@ -223,6 +225,7 @@ void AutoPlayer::Stop(std::string why) {
   if (done_) return;
   done_ = true;
   Release();
+  nextProgress_ = 0;  // a last progress line with the end state
   sum_.stopped = std::move(why);
 }
 
@@ -279,6 +282,9 @@ void AutoPlayer::Observe() {
       if (z && !z->isDestroyed) ++live;
     sum_.peakZombies = std::max(sum_.peakZombies, live);
   }
+  sum_.peakTimers = std::max(sum_.peakTimers, world_.timers().count());
+  sum_.peakObjects = std::max(sum_.peakObjects, world_.objectCount());
+  Progress();
 }
 
 AutoplaySummary AutoPlayer::Summary() const {

@@ -24,6 +24,9 @@ struct AutoplayOptions {
   double maxLevelSeconds = 600;
   // Frames without a level, a screen to answer or any other progress before the bot stops.
   uint64_t stallFrames = 60 * 15;
+  // A progress line (game time, tweens, timed calls, objects, resident memory) in the log
+  // every this many game seconds, and whenever a street or a city is done; 0 for none.
+  double progressSeconds = 60;
 };
 
 struct AutoplaySummary {
@@ -38,6 +41,9 @@ struct AutoplaySummary {
   uint64_t physicsSteps = 0;
   size_t peakTweens = 0;
   size_t peakZombies = 0;
+  // Peaks of the world's live timed calls and scene objects, for the soak run.
+  size_t peakTimers = 0;
+  size_t peakObjects = 0;
   std::string hash;
   std::string stopped;  // why the bot stopped before its levels were played, or empty
 
@@ -68,6 +74,7 @@ class AutoPlayer {
   Zombie* PickTarget(LevelRunner& lr) const;
   void EndLevel(LevelRunner& lr, bool won);
   void Stop(std::string why);
+  void Progress();
 
   eng::World& world_;
   eng::Console& console_;
@@ -91,6 +98,8 @@ class AutoPlayer {
   const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
   bool done_ = false;
   double wallStart_ = 0;
+  double nextProgress_ = 0;
+  int progressStreets_ = -1, progressCity_ = -1;
 };
 
 // Plays headless until done and returns the summary; progress lines go to the log (stderr).
