@@ -8,7 +8,7 @@ namespace sr {
 
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
-      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(),
+      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
   };
   return kAll;
 }
@@ -22,8 +22,6 @@ constexpr std::string_view kPendingCommands[] = {
     // city map
     "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
     "eliteOk",
-    // street-end interludes
-    "chooseGun0", "chooseGun1", "gunsNoThanks", "pickJob0", "pickJob1", "fullSafeNo", "storageChest", "storageChestReward", "storageNoThanks",
     // live safe house and armoury menus
     "cashBox", "closeSafeHouse", "upgradeIdle", "gunMenuBtn", "closeGuns", "purchaseVehicle",
     "closeVehicles", "OfferOk", "OfferNo",
@@ -35,7 +33,6 @@ constexpr std::string_view kPendingCommands[] = {
 
 constexpr std::string_view kPendingRewards[] = {
     "bossChest",                                               // boss street
-    "gunShopGun", "pickJob", "maxPeople", "storageReward",     // interludes
     "doubleSpeed", "offer", "offerPost",                       // safe house and offers
 };
 
@@ -47,10 +44,8 @@ constexpr std::string_view kPendingFields[] = {
     "core.levelRunner.BossFight",
     // city map
     "core.city", "core.cityUI",
-    // street-end interludes, safe house, storage and armoury
-    "core.levelRunner.EnterGunShop", "core.gunMenu", "core.vehicleMenu", "core.gunShop",
-    "core.storageShop", "core.safeHouse", "core.safeHouseLive", "core.fullSafe", "core.elite",
-    "core.spawn",
+    // live safe house and armoury
+    "core.gunMenu", "core.vehicleMenu", "core.safeHouseLive", "core.elite", "core.spawn",
     // popups, offers, questions, settings, rating, tutorial and the debug menu
     "core.home.gunBanner", "core.offer", "core.saveQuestion", "core.noRewards",
     "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",

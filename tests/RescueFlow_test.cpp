@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Graphic.h"
+#include "game/combat/HitFeedback.h"
 #include "game/core/ButtonCore.h"
 #include "game/core/MainUI.h"
 #include "game/screens/Home.h"
@@ -113,16 +117,14 @@ TEST_F(RescueFlowTest, HomeCandidatesTheJokeAndTheDogsGrowl) {
 }
 
 TEST_F(RescueFlowTest, StreetEndWithoutItsEventGoesOnToTheNextChoice) {
-  // The street-end events are not part of the game yet. The home screen must not hide with
-  // nothing after it: the event is skipped with a logged line and the choice follows.
+  // The boss fight is not part of the game yet. The home screen must not hide with nothing
+  // after it: the event is skipped with a logged line and the choice follows. (The other
+  // street-end stops are played in tests/Interludes_test.cpp.)
   struct Case {
     int32_t* flag;
     const char* step;
   };
-  const Case cases[] = {{&gv::isBoss, "core.levelRunner.BossIntro"},
-                        {&gv::isGunShop, "core.levelRunner.EnterGunShop"},
-                        {&gv::isSafeHouse, "core.levelRunner.EnterGunShop"},
-                        {&gv::isStorage, "core.levelRunner.EnterGunShop"}};
+  const Case cases[] = {{&gv::isBoss, "core.levelRunner.BossIntro"}};
   Home& home = *core_->home;
   for (const Case& c : cases) {
     *c.flag = 1;
@@ -211,6 +213,62 @@ TEST_F(RescueFlowTest, RetryRebuildsTheSameLevel) {
   Press("next");  // AutoNext builds the level again
   EXPECT_NE(core_->levelRunner.get(), before.get());
   EXPECT_EQ(MissingCollaborators(), 0u);
+}
+
+TEST_F(RescueFlowTest, ANewStreetFromTheCityMapPaysNoSurvivorOfTheLastOne) {
+  SaveData& s = pd::saveData();
+  core_->home->savedMoneyAmount = 275;  // the last street's last survivor, already paid
+  gv::streetProgress = -1;
+  core_->ButtonClick("play", nullptr);
+  EXPECT_EQ(gv::streetProgress, 0);
+  const int64_t gold = s.gold;
+  core_->levelComplete->Open();  // the new street's first level, won without a survivor
+  EXPECT_EQ(s.gold, gold);
+  EXPECT_EQ(MissingCollaborators(), 0u);
+}
+
+TEST_F(RescueFlowTest, TheNextLevelAfterTheHomeScreenHasTheStreetsShadows) {
+  core_->home->Open();
+  Seconds(1.6);
+  EXPECT_FLOAT_EQ(world_.system<eng::RenderSettings>().shadowDistance, 78.0f) << "the choice's view";
+  Press("homeChoice0");
+  Seconds(0.45);
+  ASSERT_FALSE(core_->home->object()->activeSelf()) << "the next level began";
+  EXPECT_FLOAT_EQ(world_.system<eng::RenderSettings>().shadowDistance, 21.2f);
+}
+
+TEST_F(RescueFlowTest, AWinDrawsTheNextZombieColour) {
+  const int32_t n = static_cast<int32_t>(Level().zombieColors.size());
+  ASSERT_GT(n, 1);
+  eng::random().reseed(7);
+  const int32_t first = eng::random().range(0, n);
+  eng::random().reseed(7);
+  core_->levelComplete->Open();
+  EXPECT_EQ(gv::zombieColorID, first) << "the win's first draw picks the colour";
+}
+
+TEST_F(RescueFlowTest, DangerRestsWhileTheLevelsEndIsOnScreen) {
+  // A street level without a survivor: the counter recovers each step and the edges follow it,
+  // but not over the retry or the level complete screen.
+  for (const char* screen : {"retry", "levelComplete"}) {
+    ASSERT_FALSE(Level().runningMan) << screen;
+    DamageFader& fader = *core_->damageFader;
+    fader.Close();
+    Level().deathCounter = 400;
+    if (std::string(screen) == "retry")
+      core_->retry->Open();
+    else
+      core_->levelComplete->Open();
+    Frames(30);
+    EXPECT_LE(Level().deathCounter, 400) << screen << ": no recovery (zombies at the vehicle still bite)";
+    EXPECT_FLOAT_EQ(fader.damageLeft->color.a, 0.0f) << screen << ": no red edges over it";
+    EXPECT_FALSE(fader.dangerTxt->object()->activeSelf()) << screen;
+    core_->retry->Close();
+    core_->levelComplete->object()->setActive(false);
+  }
+  // Back in play the edges follow the counter again.
+  Frames(10);
+  EXPECT_TRUE(core_->damageFader->object()->activeSelf());
 }
 
 }  // namespace

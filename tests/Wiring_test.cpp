@@ -89,6 +89,12 @@ std::map<std::string, std::vector<std::string>> DeclaredReferences() {
   return out;
 }
 
+bool SourceRegistersOp(const fs::path& file, const std::string& name) {
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find("d.op(\"" + name + "\"") != std::string::npos;
+}
+
 std::vector<std::string> Registered(eng::Component& c) {
   std::vector<std::string> names;
   eng::Describer d = eng::Describer::lister(names);
@@ -204,6 +210,69 @@ TEST_F(WiringTest, TheConsoleReachesTheScreensAndTheHud) {
     const eng::Console::Result r = Console().get(path);
     EXPECT_TRUE(r.ok) << path << ": " << r.error;
   }
+}
+
+TEST_F(WiringTest, EveryTimedCallNamesAnOperationOfItsReceiver) {
+  // The operations each component type of the scene and its templates registers.
+  std::map<std::string, std::set<std::string>> ops;
+  std::set<std::string> anyOp;
+  world_.forEachComponent([&](eng::Component& c) {
+    std::vector<eng::Operation> list;
+    eng::Describer d = eng::Describer::operations(list);
+    c.describe(d);
+    for (const eng::Operation& o : list) {
+      ops[c.typeName()].insert(o.name);
+      anyOp.insert(o.name);
+    }
+  });
+  // Every literal name given to invoke, invokeRepeating, cancelInvoke or isInvoking in the game.
+  // A call on the component itself must name one of its own operations (one of the component
+  // classes the file defines); a call on another component, one that some component has.
+  const std::regex call(R"re((?:(\w+)\s*(?:->|\.)\s*)?\b(?:invoke|invokeRepeating|cancelInvoke|isInvoking)\("(\w+)")re");
+  const std::regex definition(R"re(^[\w:<>,*& ]*?\b(\w+)::~?\w+\()re");
+  int sites = 0;
+  for (const char* folder : {"game", "content"}) {
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(SR_SOURCE_DIR) / folder)) {
+      const fs::path& p = e.path();
+      if (!e.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
+      if (p.filename().string().find("_test") != std::string::npos) continue;
+      std::ifstream in(p);
+      std::vector<std::string> lines;
+      std::set<std::string> own;
+      for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, definition) && ops.count(m[1])) own.insert(m[1]);
+        lines.push_back(line);
+      }
+      // Inline members in a header: the component classes it declares.
+      for (const auto& [type, names] : ops)
+        for (const std::string& line : lines)
+          if (line.rfind("class " + type + " ", 0) == 0) own.insert(type);
+      for (size_t n = 0; n < lines.size(); ++n) {
+        for (auto it = std::sregex_iterator(lines[n].begin(), lines[n].end(), call); it != std::sregex_iterator(); ++it) {
+          const std::string receiver = (*it)[1];
+          const std::string name = (*it)[2];
+          const std::string where = fs::relative(p, SR_SOURCE_DIR).string() + ":" + std::to_string(n + 1);
+          ++sites;
+          if (!receiver.empty() && receiver != "this") {
+            EXPECT_TRUE(anyOp.count(name)) << where << ": no component has an operation \"" << name << "\"";
+            continue;
+          }
+          bool found = false;
+          for (const std::string& type : own) found |= ops[type].count(name) > 0;
+          if (own.empty()) {
+            // A component that no scene of the game holds yet: its own describe() must list it.
+            fs::path header = p;
+            header.replace_extension(".h");
+            found = SourceRegistersOp(p, name) || SourceRegistersOp(header, name);
+          }
+          EXPECT_TRUE(found) << where << ": \"" << name << "\" is no operation of "
+                             << (own.empty() ? std::string("a component of the scene") : *own.begin());
+        }
+      }
+    }
+  }
+  EXPECT_GT(sites, 50);
 }
 
 }  // namespace

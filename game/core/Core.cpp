@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/armoury/GunShopUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/MainUI.h"
@@ -19,6 +20,9 @@
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/safehouse/SafeHouseUI.h"
+#include "game/safehouse/StorageUI.h"
+#include "game/screens/FullSafePopup.h"
 #include "game/screens/Home.h"
 #include "game/screens/LevelComplete.h"
 #include "game/survivors/Speech.h"
@@ -126,14 +130,15 @@ void Core::BeginLevel() {
 
 void Core::BeginNextLevel() {
   PlaceCamera(kStreetCamPos, kStreetCamRot);
-  if (home) home->Close();
-  if (sceneManager) sceneManager->OnSides();
-  if (levelManager) {
-    levelManager->ClearLevel();
-    levelManager->InitLevel(false);
+  if (Runner_SceneManager* scenery = Need(sceneManager, "core.sceneManager")) scenery->OnSides();
+  if (LevelManager* m = Need(levelManager, "core.levelManager")) {
+    m->ClearLevel();
+    m->InitLevel(false);
   }
   GA::LogLevelStart(pd::saveData().hiddenLevelID);
   gv::StartLevelTime();
+  // Last: the new level sets the street's long shadows, the closed home screen the short ones.
+  if (Home* h = Need(home, "core.home")) h->Close();
 }
 
 void Core::OnApplicationFocus(bool focus) {
@@ -168,8 +173,12 @@ void Core::AutoNext() {
 }
 
 void Core::PlayNextLevel() {
+  // The city map may not have been built yet (a street that ended without it).
+  if (city) Awaiting("core.city", "City.Close");
   gv::runnerLoadPath = "";
   gv::streetProgress = 0;
+  // The new street's first level has no survivor, so it pays nothing.
+  if (Home* h = Need(home, "core.home")) h->savedMoneyAmount = 0;
   BeginLevel();
 }
 
@@ -238,6 +247,10 @@ void Core::describe(eng::Describer& d) {
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);
+  d.field("gunShop", gunShop);
+  d.field("storageShop", storageShop);
+  d.field("safeHouse", safeHouse);
+  d.field("fullSafe", fullSafe);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);

@@ -13,6 +13,7 @@
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
 #include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
@@ -169,7 +170,7 @@ void Zombie::HitMe(const eng::vec3& _position, bool _isHead) {
     a->setEnabled(false);
     a->setEnabled(true);
     if (_isHead) {
-      if (gv::core && gv::core->messageManager) gv::core->messageManager->SendMsg("HEAD SHOT!", false, true);
+      if (auto* messageManager = Need(&Core::messageManager, "core.messageManager")) messageManager->SendMsg("HEAD SHOT!", false, true);
       a->playFromStart("WasHitHead");
     } else {
       a->playFromStart("WasHit2");
@@ -218,7 +219,7 @@ void Zombie::ExplodeMe() {
   SaveData& save = pd::saveData();
   if (explode) explode->object()->setParent(object()->parent(), true);
   save.gold += IsElite() ? 25 : 1;
-  if (gv::core) gv::core->UpdateCoins();
+  if (Core* c = Need(CurrentCore(), "core")) c->UpdateCoins();
   eliteIcon->setActive(false);
   if (explode)
     if (auto* dd = explode->object()->get<DelayDestroyer>()) dd->DestroyMe(2.0f);

@@ -68,6 +68,10 @@ class AutoPlayer {
   // The rescue and the screens between levels: the grab, the second chance, the choice of
   // survivor, and the end of the street.
   bool Rescue();
+  // The street-end stops: gun shop, safe-house hiring, storage (AutoPlayerInterludes.cpp).
+  bool Interludes();
+  // True once the same choice (state) has been on screen for a moment.
+  bool Settled(uint64_t state);
   void Press(const eng::vec2& p);
   void Release();
   bool Button(const char* event, const char* command);
@@ -95,6 +99,8 @@ class AutoPlayer {
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
   double streetEndSince_ = -1;
+  uint64_t choiceState_ = 0;
+  double choiceSince_ = 0;
   const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
   bool done_ = false;
   double wallStart_ = 0;

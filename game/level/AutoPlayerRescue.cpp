@@ -1,8 +1,8 @@
 // The bot's side of a rescue: it taps the grab inside the window most of the time and misses
 // on purpose one grab in three so the second chance is played too, takes and declines that
 // chance in turn, picks the free and the rewarded survivor in turn (by the progress too, so
-// successive runs on one save play both), and stops at the end of a
-// street, whose events come with later parts of the game.
+// successive runs on one save play both), and stops before a boss fight, which comes with a
+// later part of the game.
 #include <spdlog/spdlog.h>
 
 #include <cmath>
@@ -26,9 +26,6 @@ bool Shown(const eng::Component* c) { return c && c->object()->activeInHierarchy
 
 const char* StreetEnd() {
   if (gv::isBoss == 1) return "the boss fight";
-  if (gv::isGunShop == 1) return "the gun shop";
-  if (gv::isSafeHouse == 1) return "the safe house";
-  if (gv::isStorage == 1) return "the storage room";
   return nullptr;
 }
 }  // namespace

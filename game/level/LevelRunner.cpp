@@ -1,5 +1,6 @@
 // Level setup: tuning, the first zombies, the survivor, the HUD and the camera.
 #include "game/level/LevelRunner.h"
+#include "game/armoury/GunShopGame.h"
 #include "game/screens/Home.h"
 #include "game/screens/Retry.h"
 
@@ -21,6 +22,7 @@
 #include "game/core/MainUI.h"
 #include "game/core/DataManager.h"
 #include "game/core/Progression.h"
+#include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
@@ -130,7 +132,7 @@ void LevelRunner::LoadSurvivor(Core& core) {
     if (a) runningMan = a->get<RunningMan>();
     if (b) sittingMan = b->get<RunningMan>();
     if (sittingMan) sittingMan->savedPath = gv::runnerLoadPath;
-    if (core.damageFader) core.damageFader->Close();
+    if (auto* damageFader = Need(core.damageFader, "core.damageFader")) damageFader->Close();
   } else if (core.damageFader) {
     core.damageFader->Open();
   }
@@ -179,7 +181,7 @@ void LevelRunner::FillStreet(Core& core) {
     if (core.mainUI && core.mainUI->money) core.mainUI->money->object()->setActive(true);
   }
 
-  if (core.bombButton) core.bombButton->setActive(false);
+  if (auto* bombButton = Need(core.bombButton, "core.bombButton")) bombButton->setActive(false);
   if (grenadeExplode && grenadeExplode->bomb)
     grenadeExplode->bomb->setActive(pd::saveData().hiddenLevelID >= Progression::kGrenadeFrom);
   if (!isBoss && core.touchDragger) core.touchDragger->object()->setActive(true);
@@ -206,7 +208,7 @@ void LevelRunner::StartSideAttacks(Core& core) {
   if (gv::didRetry) pd::saveData().offeredCount = 999;
   // The gun offer before the level opens here (offer.Open(true)).
   if (tractor) tractor->Begin();
-  if (core.touchDragger) core.touchDragger->CheckAim(false);
+  if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->CheckAim(false);
   if (lvlDetails->sendBomber == 1) SendExploder();
 }
 
@@ -366,7 +368,7 @@ void LevelRunner::RemakeWorld() {
   gv::bulletCount = gv::bulletMax;
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->SetCount(gv::bulletCount);
   ResetTarget();
-  if (core.touchDragger) core.touchDragger->object()->setActive(true);
+  if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->object()->setActive(true);
 }
 
 eng::MaterialPtr LevelRunner::GetZombieColor() {
@@ -386,7 +388,13 @@ void LevelRunner::AdjustZombies() {
   }
 }
 
+void LevelRunner::DelayedBossDestroy() {
+  if (Gun* g = Need(gun, "core.levelRunner.gun"))
+    if (Bullet* b = g->camBullet.get()) b->HitBoss();
+}
+
 void LevelRunner::describe(eng::Describer& d) {
+  d.op("DelayedBossDestroy", &LevelRunner::DelayedBossDestroy);
   d.field("target", target);
   d.field("tractor", tractor);
   d.field("runningMan", runningMan);
@@ -449,6 +457,10 @@ void LevelRunner::describe(eng::Describer& d) {
   d.op("Pulse", &LevelRunner::Pulse);
   d.op("ClearZombies", &LevelRunner::ClearZombies);
   d.op("ThrowGrenade", &LevelRunner::ThrowGrenade);
+  d.field("gunShop", gunShop);
+  d.op("EnterGunShop", &LevelRunner::EnterGunShop);
+  d.op("GunShopCameraMove", &LevelRunner::GunShopCameraMove);
+  d.op("EndGunShop", &LevelRunner::EndGunShop);
 }
 
 }  // namespace sr

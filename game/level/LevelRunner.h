@@ -22,6 +22,7 @@ namespace sr {
 
 class Core;
 class Gun;
+class GunShopGame;
 class Grenade;
 class RunningMan;
 class SimpleLevelBar;
@@ -79,6 +80,8 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   std::shared_ptr<LevelDetail> lvlDetails;
   float fireRate = 0;
   int32_t altSide3 = 0, altSide = 0, altSide2 = 0;
+  // The building of a street-end stop (gun shop, storage or safe house) while it is here.
+  eng::Ref<GunShopGame> gunShop;
 
   // --- setup ---
   void InitMe(bool _isBoss);
@@ -133,6 +136,8 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   void SnapLeft();
   void BeginRescue();
   void JumpMan();
+  // The boss's final shot: the camera bullet strikes when it has not met the boss by itself.
+  void DelayedBossDestroy();
   void LevelCompleteCameraMove();
   void OffHand();
   void FailCatch();
@@ -142,6 +147,11 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   void Pulse();
   void KillPulse();
   void ExplodeCar();
+
+  // --- the street-end stops (gun shop, storage, safe house) ---
+  void EnterGunShop();
+  void GunShopCameraMove();
+  void EndGunShop();
 
   // The street's kind of zombie for this level.
   const ZombieType& Kind() const { return *lvlDetails->_zomb; }

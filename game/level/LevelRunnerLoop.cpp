@@ -18,7 +18,10 @@
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
 #include "game/enemies/ZombieTypes.h"
+#include "game/core/Wiring.h"
 #include "game/level/LevelRunner.h"
+#include "game/screens/LevelComplete.h"
+#include "game/screens/Retry.h"
 #include "game/screens/Home.h"
 #include "game/screens/Retry.h"
 #include "game/survivors/RunningMan.h"
@@ -27,10 +30,12 @@ namespace sr {
 
 void LevelRunner::fixedUpdate(float) {
   Core& core = *gv::core;
-  // Also not while the level complete or the retry screen shows, once they exist.
-  if (!runningMan && !isBoss) {
+  // The danger counter and the red edges rest while the level's end is on screen.
+  const bool ended = (core.levelComplete && core.levelComplete->object()->activeSelf()) ||
+                     (core.retry && core.retry->object()->activeSelf());
+  if (!runningMan && !isBoss && !ended) {
     deathCounter += 1;
-    if (core.damageFader) core.damageFader->SetFade();
+    if (DamageFader* fader = Need(core.damageFader, "core.damageFader")) fader->SetFade();
   }
   if (deathCounter > deathCounterMax) deathCounter = deathCounterMax;
   if (isHitting) {
@@ -287,7 +292,7 @@ void LevelRunner::CatchPlayer() {
 void LevelRunner::DelayedEnd() {
   ClearZombies();
   if (runningMan) world().destroy(runningMan->object());
-  if (gv::core && gv::core->retry) gv::core->retry->Open();
+  if (auto* retry = Need(&Core::retry, "core.retry")) retry->Open();
 }
 
 void LevelRunner::ShowSupriseTxt() {

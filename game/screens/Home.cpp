@@ -159,7 +159,8 @@ bool Home::CheckEndLevel() {
   ShowMoney(false);
   const char* banner = gv::isGunShop == 1 ? "GUN SHOP!" : gv::isSafeHouse == 1 ? "SAFE HOUSE!" : "SCAVENGE!";
   Awaiting("core.home.gunBanner", banner);
-  Awaiting("core.levelRunner.EnterGunShop", "LevelRunner.EnterGunShop");
+  // The level builds the gun shop, the storage or the safe-house stop by the flags.
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->EnterGunShop();
   invoke("BeginGuns", 1.0f);
   return true;
 }

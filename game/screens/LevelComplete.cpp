@@ -67,6 +67,7 @@ void LevelComplete::Open() {
   if (MainUI* ui = Need(&Core::mainUI, "core.mainUI"))
     if (SimpleLevelBar* bar = Need(ui->levelBar, "core.mainUI.levelBar")) bar->object()->setActive(false);
   gv::didRetry = false;
+  gv::SetZombieColor(-1);
   if (gv::laserRounds > 0) --gv::laserRounds;
   GA::LogLevelComplete(s.hiddenLevelID);
   LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner");

@@ -30,6 +30,7 @@
 #include "game/services/Ads.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
+#include "game/survivors/Speech.h"
 #include "platform/services/Services.h"
 
 namespace sr::testing {
@@ -85,6 +86,9 @@ class ScreenTest : public ::testing::Test {
     core->bombButton = world.create("bomb");
     core->cameraMover = world.create("rig");
     core->damageFader = world.create("fader", hud)->add<DamageFader>();
+    eng::Object* speech = world.create("endSpeech", hud);
+    speech->setActive(false);
+    core->endSpeech = speech->add<EndSpeech>();
     eng::Object* scenery = world.create("Scenery");
     scenery->setActive(false);
     core->sceneManager = scenery->add<Runner_SceneManager>();

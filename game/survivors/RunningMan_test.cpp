@@ -162,7 +162,7 @@ TEST_F(RunningManTest, SalaryLabelScaleByAmount) {
   });
   for (auto [salary, scale, text] : {std::tuple{9, 0.2f, "$9"}, std::tuple{10, 0.3f, "$10"}}) {
     RunningMan* p = Person("resident");
-    p->jobSalary = salary;
+    p->jobDetail._salary = salary;
     p->FireSalary();
     ASSERT_TRUE(p->SalaryHolder);
     EXPECT_FLOAT_EQ(p->SalaryHolder->localScale().x, scale);
