@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 
 namespace eng {
 class Console;
+class Object;
 class World;
 }  // namespace eng
 
@@ -46,6 +48,9 @@ struct AutoplaySummary {
   size_t peakObjects = 0;
   std::string hash;
   std::string stopped;  // why the bot stopped before its levels were played, or empty
+  // How long the frames took: headless, the interval is the work (nothing waits); in a window,
+  // the work also draws.
+  eng::FrameTimeSummary frameTimes;
 
   eng::Json ToJson() const;
 };
@@ -68,6 +73,9 @@ class AutoPlayer {
   // The rescue and the screens between levels: the grab, the second chance, the choice of
   // survivor, and the end of the street.
   bool Rescue();
+  // The laser offer, the guns and vehicles menus and the live safe house (AutoPlayerArmoury.cpp).
+  bool Armoury();
+  bool TapObject(const eng::Object* o);
   // The street-end stops: gun shop, safe-house hiring, storage (AutoPlayerInterludes.cpp).
   bool Interludes();
   // True once the same choice (state) has been on screen for a moment.
@@ -99,6 +107,11 @@ class AutoPlayer {
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
   double streetEndSince_ = -1;
+  int offers_ = 0;         // offers answered; accepted and declined in turn
+  int cityVisits_ = 0;     // menus visited from the city screen, in turn
+  int menuSteps_ = 0;      // actions taken in the open menu
+  int32_t visitedStreet_ = -1;
+  uint64_t armouryCooldown_ = 0;
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
   const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
