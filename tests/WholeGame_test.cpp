@@ -143,7 +143,9 @@ PlayedRun PlayFromEmpty(const std::string& root, const std::string& tag) {
     }
     bot.Observe();
     r.summary = bot.Summary().ToJson();
+    // Wall-clock figures are the machine's, not the game's.
     r.summary.erase("wallSeconds");
+    r.summary.erase("frameTimes");
     snapshot("at the end");
     world.clear();
   }
