@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/city/CityContent.h"
 #include "content/armoury/ArmouryScreens.h"
 #include "content/safehouse/Interludes.h"
 #include "content/screens/RescueScreens.h"
@@ -179,6 +180,7 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->damageFader = levelHud.damageFader;
   core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
+  content::BuildCity(world, canvas, *core);
   BuildArmouryScreens(world, *core);
   content::BuildInterludes(world, canvas, *core);
   return core;

@@ -9,7 +9,7 @@ namespace sr {
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
       CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
-      ArmouryRows(), SafeHouseLiveRows(),
+      CityRows(), ArmouryRows(), SafeHouseLiveRows(),
   };
   return kAll;
 }
@@ -20,9 +20,6 @@ namespace {
 constexpr std::string_view kPendingCommands[] = {
     // boss street
     "TreasureNoThanks",
-    // city map
-    "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
-    "eliteOk",
     // questions, popups, settings, debug menu
     "saveQuestion0", "saveQuestion1", "okNoAds", "survey0", "survey1", "survey2", "survey3",
     "survey4", "rateYes", "rateNo", "settings", "closeSettings", "sfx", "haptics", "invisDebug",
@@ -39,12 +36,10 @@ constexpr std::string_view kPendingFields[] = {
     // boss street
     "core.mainUI.bossMeter", "core.mainUI.treasure", "core.levelRunner.BossIntro",
     "core.levelRunner.BossFight",
-    // city map
-    "core.city", "core.cityUI",
     // popups and level parts
-    "core.elite", "core.spawn",
+    "core.spawn",
     // popups, offers, questions, settings, rating, tutorial and the debug menu
-    "core.home.gunBanner", "core.saveQuestion", "core.noRewards",
+    "core.saveQuestion", "core.noRewards",
     "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",
     "core.debugMenu",
 };

@@ -40,11 +40,22 @@ echo "soak: seed $seed, $seconds s of game time, output in $out" >&2
 start=$(date +%s)
 "$bin" --headless --autoplay --levels 100000 --seed "$seed" --data-dir "$out/data" >"$summary" 2>"$log" &
 pid=$!
-# The game runs far faster than real time; stop it once its game clock passes the target.
+# The game runs far faster than real time; stop it once its game clock passes the target. An
+# interrupt of this script stops the run early and still reports it.
 ended_by_game=1
+asked=0
+trap 'asked=1' INT TERM
 while kill -0 "$pid" 2>/dev/null; do
-  sleep 2
-  t=$(grep -o 'autoplay: progress[^,]*game [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
+  sleep 2 || true
+  if ((asked)); then
+    ended_by_game=0
+    echo "soak: stopped early on request" >&2
+    kill -TERM "$pid" 2>/dev/null || true
+    sleep 1
+    kill -TERM "$pid" 2>/dev/null || true
+    break
+  fi
+  t=$(grep -ao 'autoplay: progress[^,]*game [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
   if [[ -n "$t" ]] && ((t >= seconds)); then
     ended_by_game=0
     # The first signal asks, the second one ends it (the headless bot does not stop on asking).
@@ -57,7 +68,7 @@ done
 wait "$pid" 2>/dev/null && rc=0 || rc=$?
 wall=$(($(date +%s) - start))
 
-grep 'autoplay: progress' "$log" >"$out/progress.txt" || true
+grep -a 'autoplay: progress' "$log" >"$out/progress.txt" || true
 if [[ ! -s "$out/progress.txt" ]]; then
   echo "soak: FAILED: no progress lines in $log (exit $rc)" >&2
   exit 1
@@ -80,7 +91,7 @@ awk '{
   print g, lv, c, st, tw, tc, ob, rs, mark
 }' "$out/progress.txt" >"$out/samples.txt"
 
-errors=$(grep -cE '\] \[(error|critical)\]' "$log" || true)
+errors=$(grep -acE '\] \[(error|critical)\]' "$log" || true)
 awk -v errors="$errors" -v wall="$wall" -v out="$out" '
   { g[NR] = $1; lv[NR] = $2; c[NR] = $3; st[NR] = $4; tw[NR] = $5; tc[NR] = $6; ob[NR] = $7; rs[NR] = $8; mk[NR] = $9 }
   END {
@@ -116,7 +127,8 @@ awk -v errors="$errors" -v wall="$wall" -v out="$out" '
     printf "samples: %s/samples.txt (game s, levels, city, streets, tweens, timed calls, objects, rss kB, mark)\n", out
     exit fail
   }' "$out/samples.txt" && ok=1 || ok=0
-if ((errors)); then grep -E '\] \[(error|critical)\]' "$log" | head -5; fi
+if ((errors)); then grep -aE '\] \[(error|critical)\]' "$log" | head -5; fi
 ((ok)) || { echo "soak: FAILED"; exit 1; }
 if ((ended_by_game)); then echo "soak: INCOMPLETE: the game ended before $seconds s of game time"; exit 3; fi
+if ((asked)); then echo "soak: INCOMPLETE: stopped on request before $seconds s of game time"; exit 3; fi
 echo "soak: passed"

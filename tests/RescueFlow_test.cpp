@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/city/City.h"
 #include "engine/core/Random.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Graphic.h"
@@ -116,34 +117,39 @@ TEST_F(RescueFlowTest, HomeCandidatesTheJokeAndTheDogsGrowl) {
   EXPECT_EQ(MissingCollaborators(), 0u);
 }
 
-TEST_F(RescueFlowTest, StreetEndWithoutItsEventGoesOnToTheNextChoice) {
+TEST_F(RescueFlowTest, StreetEndWithoutItsEventGoesOnToTheCityMap) {
   // The boss fight is not part of the game yet. The home screen must not hide with nothing
-  // after it: the event is skipped with a logged line and the choice follows. (The other
-  // street-end stops are played in tests/Interludes_test.cpp.)
+  // after it: the event is skipped with a logged line and the street ends on the city map.
+  // (The other street-end stops are played in tests/Interludes_test.cpp.)
   struct Case {
     int32_t* flag;
     const char* step;
   };
   const Case cases[] = {{&gv::isBoss, "core.levelRunner.BossIntro"}};
   Home& home = *core_->home;
+  int streets = 0;
   for (const Case& c : cases) {
     *c.flag = 1;
     gv::streetProgress = -1;  // the street's last level was just won
-    Level().choiceMan0 = nullptr;
     home.Open();
-    Seconds(1.6);
-    EXPECT_TRUE(home.object()->activeSelf()) << c.step;
-    EXPECT_TRUE(home.bottomContent->activeSelf()) << c.step << ": the choice is offered";
-    EXPECT_TRUE(Level().choiceMan0) << c.step;
+    Frames(2);
+    ++streets;
+    EXPECT_FALSE(home.object()->activeSelf()) << c.step;
+    ASSERT_TRUE(core_->city) << c.step << ": the city map follows";
+    EXPECT_TRUE(core_->city->isComplete) << c.step;
+    EXPECT_EQ(pd::saveData().currentStreet, streets) << c.step;
+    EXPECT_EQ(pd::saveData().totalStreetCount, streets) << c.step;
+    EXPECT_EQ(ReadSave().totalStreetCount, streets) << c.step << ": saved";
     EXPECT_EQ(gv::isBoss + gv::isGunShop + gv::isSafeHouse + gv::isStorage, 0) << c.step;
-    EXPECT_EQ(gv::streetProgress, 0) << c.step << ": the next win starts a street's bar afresh";
     EXPECT_GE(log_.count(std::string(c.step) +
-                         " is not built yet: the street's end event (the next choice follows instead) skipped"),
+                         " is not built yet: the street's end event (on to the city map instead) skipped"),
               1u);
+    core_->PlayNextLevel();  // tap to play: the next street begins
+    Frames(2);
   }
   EXPECT_EQ(MissingCollaborators(), 0u);
 
-  // Without a running level the skip is an error, and the home screen still stays.
+  // Without a running level the skip is an error, and the street still ends on the map.
   world_.destroy(core_->levelRunner->object());
   world_.frame(1 / 60.0f);
   gv::isGunShop = 1;
@@ -151,7 +157,7 @@ TEST_F(RescueFlowTest, StreetEndWithoutItsEventGoesOnToTheNextChoice) {
   EXPECT_GE(MissingCollaborators(), 1u);
   EXPECT_GE(log_.count("missing collaborator: core.levelRunner"), 1u);
   EXPECT_EQ(gv::isGunShop, 0);
-  EXPECT_TRUE(home.object()->activeSelf());
+  EXPECT_TRUE(core_->city);
 }
 
 TEST_F(RescueFlowTest, RatingQuestionWaitsForItsPopupAndTheChoiceGoesOn) {
@@ -219,6 +225,8 @@ TEST_F(RescueFlowTest, ANewStreetFromTheCityMapPaysNoSurvivorOfTheLastOne) {
   SaveData& s = pd::saveData();
   core_->home->savedMoneyAmount = 275;  // the last street's last survivor, already paid
   gv::streetProgress = -1;
+  core_->OpenCity(true);
+  Frames(1);
   core_->ButtonClick("play", nullptr);
   EXPECT_EQ(gv::streetProgress, 0);
   const int64_t gold = s.gold;

@@ -50,30 +50,34 @@ constexpr int kLevels = 2 * 2 + 1;
 constexpr bool kWholeCity = false;
 #endif
 
-// Counts the error lines of the log and notes what the bot did (the word after "autoplay:").
+// Sorts the log: error lines, calls of parts the game does not have yet (collaborators still
+// listed as being built, game/Subsystems.cpp), and what the bot did (the word after
+// "autoplay:").
 class RunLog : public spdlog::sinks::base_sink<std::mutex> {
  public:
   std::vector<std::string> errors;
-  std::vector<std::string> notBuilt;
+  std::vector<std::string> missingNotBuilt;  // "missing collaborator" lines of those parts
+  std::vector<std::string> sinceLastMove;    // notices of those parts since the bot last acted
   std::map<std::string, int> botActions;
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
     const std::string text(msg.payload.data(), msg.payload.size());
-    // A collaborator on the list of those still being built is a part the game lacks today,
-    // where the run may end; anything else at error level is a fault.
-    constexpr std::string_view kMissing = "missing collaborator: ";
-    if (msg.level >= spdlog::level::err) {
-      const std::string field = text.substr(kMissing.size(), text.find(' ', kMissing.size()) - kMissing.size());
-      if (text.rfind(kMissing, 0) == 0 && IsPending(field))
-        notBuilt.push_back(text);
-      else
-        errors.push_back(text);
-    }
+    constexpr std::string_view kMissing = "missing collaborator: ", kNotBuilt = " is not built yet: ";
+    const bool missing = text.rfind(kMissing, 0) == 0;
+    const size_t skipped = text.find(kNotBuilt);
+    const std::string field = missing ? text.substr(kMissing.size(), text.find(' ', kMissing.size()) - kMissing.size())
+                              : skipped != std::string::npos ? text.substr(0, skipped)
+                                                             : std::string();
+    const bool notBuilt = !field.empty() && IsPending(field);
+    if (msg.level >= spdlog::level::err) (missing && notBuilt ? missingNotBuilt : errors).push_back(text);
+    if (notBuilt) sinceLastMove.push_back(text);
     constexpr std::string_view kBot = "autoplay: ";
     if (text.rfind(kBot, 0) == 0) {
       const std::string rest = text.substr(kBot.size());
-      botActions[rest.substr(0, rest.find_first_of(" \"(:"))]++;
+      const std::string what = rest.substr(0, rest.find_first_of(" \"(:"));
+      botActions[what]++;
+      if (what != "progress") sinceLastMove.clear();
     }
   }
   void flush_() override {}
@@ -90,7 +94,8 @@ struct PlayedRun {
   int cityClears = 0;
   uint64_t missing = 0;
   std::vector<std::string> errors;
-  std::vector<std::string> notBuilt;  // calls of collaborators still being built
+  std::vector<std::string> missingNotBuilt;  // calls of collaborators still being built
+  std::vector<std::string> notBuiltAtStop;   // their notices after the bot's last move
   std::map<std::string, int> botActions;
 };
 
@@ -154,7 +159,8 @@ PlayedRun PlayFromEmpty(const std::string& root, const std::string& tag) {
   for (size_t i = 0; i < sinks.size() && i < levels.size(); ++i) sinks[i]->set_level(levels[i]);
   r.missing = MissingCollaborators() - missingBefore;
   r.errors = log->errors;
-  r.notBuilt = log->notBuilt;
+  r.missingNotBuilt = log->missingNotBuilt;
+  r.notBuiltAtStop = log->sinceLastMove;
   r.botActions = log->botActions;
   resetRunState();
   pd::saveData() = SaveData{};
@@ -190,7 +196,7 @@ TEST_F(WholeGame, TheBotPlaysOneCityOrAsFarAsTheGameGoes) {
   const eng::Json& s = a.summary;
   std::cout << "[ whole    ] " << Describe(a) << "\n";
   EXPECT_TRUE(a.errors.empty()) << "error lines in the log, the first: " << a.errors.front();
-  EXPECT_EQ(a.missing, a.notBuilt.size()) << "a collaborator the game has was missing";
+  EXPECT_EQ(a.missing, a.missingNotBuilt.size()) << "a collaborator the game has was missing";
   EXPECT_EQ(s["won"].get<int>() + s["lost"].get<int>(), s["levels"].get<int>());
   EXPECT_GE(s["won"].get<int>(), 2) << "at least the first street is won";
 
@@ -198,12 +204,12 @@ TEST_F(WholeGame, TheBotPlaysOneCityOrAsFarAsTheGameGoes) {
   const std::string stopped = s["stopped"].is_string() ? s["stopped"].get<std::string>() : "";
   if (!stopped.empty()) {
     // The bot names a street end it cannot play; a stall is excused only where the game
-    // called a part it does not have yet.
+    // called a part it does not have yet after the bot's last move.
     const bool streetEnd = stopped.rfind("end of the street: ", 0) == 0;
     const bool stall = stopped.rfind("nothing to play or answer", 0) == 0;
-    EXPECT_TRUE(streetEnd || (stall && !a.notBuilt.empty()))
+    EXPECT_TRUE(streetEnd || (stall && !a.notBuiltAtStop.empty()))
         << "the bot got stuck in a part the game has: " << stopped << "\n" << Describe(a);
-    for (const std::string& gap : a.notBuilt) std::cout << "[ not yet  ] " << gap << "\n";
+    for (const std::string& gap : a.notBuiltAtStop) std::cout << "[ not yet  ] " << gap << "\n";
     EXPECT_LT(s["levels"].get<int>(), kLevels);
     std::cout << "[ not yet  ] " << stopped << " (after " << s["levels"] << " levels)\n";
   } else {

@@ -8,6 +8,7 @@
 #include "engine/core/FrameTimes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Tracked.h"
 
 namespace eng {
 class Console;
@@ -17,6 +18,7 @@ class World;
 
 namespace sr {
 
+class City;
 class LevelRunner;
 class Zombie;
 
@@ -25,7 +27,9 @@ struct AutoplayOptions {
   // A level that has neither been won nor lost after this long is given up.
   double maxLevelSeconds = 600;
   // Frames without a level, a screen to answer or any other progress before the bot stops.
-  uint64_t stallFrames = 60 * 15;
+  // Above the longest wait the game makes between two choices: a street end's walk into the
+  // gun shop and its delayed way out take some 16 s.
+  uint64_t stallFrames = 60 * 30;
   // A progress line (game time, tweens, timed calls, objects, resident memory) in the log
   // every this many game seconds, and whenever a street or a city is done; 0 for none.
   double progressSeconds = 60;
@@ -46,6 +50,13 @@ struct AutoplaySummary {
   // Peaks of the world's live timed calls and scene objects, for the soak run.
   size_t peakTimers = 0;
   size_t peakObjects = 0;
+  // Progress through the city map: streets and cities completed in this run, and where the
+  // save record stands at the end (city number, street in it, streets in all).
+  int streets = 0;
+  int cities = 0;
+  int currentCity = 0;
+  int currentStreet = 0;
+  int totalStreetCount = 0;
   std::string hash;
   std::string stopped;  // why the bot stopped before its levels were played, or empty
   // How long the frames took: headless, the interval is the work (nothing waits); in a window,
@@ -73,6 +84,8 @@ class AutoPlayer {
   // The rescue and the screens between levels: the grab, the second chance, the choice of
   // survivor, and the end of the street.
   bool Rescue();
+  // The city map between streets: the drive, the next street (game/level/AutoPlayerCity.cpp).
+  bool CityMap();
   // The laser offer, the guns and vehicles menus and the live safe house (AutoPlayerArmoury.cpp).
   bool Armoury();
   bool TapObject(const eng::Object* o);
@@ -115,6 +128,9 @@ class AutoPlayer {
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
   const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
+  eng::Ref<City> map_;   // the city map last seen
+  int cityBase_ = -1;    // currentCity and totalStreetCount when the bot first saw the record
+  int streetBase_ = 0;
   bool done_ = false;
   double wallStart_ = 0;
   double nextProgress_ = 0;
