@@ -4,7 +4,9 @@
 // frames offscreen (a hidden window, or SDL's offscreen driver without a display).
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <cstdio>
+#include <epoxy/gl.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@
 #include "content/Game.h"
 #include "game/city/City.h"
 #include "game/core/Core.h"
+#include "game/core/MainUI.h"
+#include "game/screens/SimpleLevelBar.h"
+#include "game/combat/Gun.h"
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "platform/sdl/Font.h"
@@ -114,13 +119,32 @@ int main(int argc, char** argv) {
     save.currentStreet = t == 0 ? 1 : 2 + 3 * (t - 1);
     save.totalStreetCount = 8 * t + save.currentStreet;
     save.hiddenLevelID = 2 * save.totalStreetCount;
+    save.currentVehicle = t == 1 ? 1 : 0;  // the harbour with the second vehicle
+    // The street's end has put the level's HUD away.
+    if (core.mainUI->bullets) core.mainUI->bullets->object()->setActive(false);
+    if (core.mainUI->levelBar) core.mainUI->levelBar->object()->setActive(false);
     core.OpenCity(true);
     s.Step(0.4);
     s.Shoot(std::string("city-") + terrains[t] + "-banner");
     s.Step(3.8);
     if (t == 0) s.Shoot("city-downtown-drive-button");
     s.Press("drive", eng::PointerEventType::Down);
-    s.Step(1.6);
+    if (t == 0) {
+      // What a drawn frame of the drive costs here (logic, drawing and the GL finishing it).
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int i = 0; i < 60; ++i) {
+        world.frame(1.0f / 60.0f);
+        target.bind();
+        renderer.render(world, s.vp);
+        s.pass.draw(world, renderer, ui, s.vp);
+        glFinish();
+      }
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 60;
+      std::printf("drive frame drawn at %dx%d: %.2f ms\n", w, h, ms);
+    } else {
+      s.Step(1.0);
+    }
+    s.Step(0.6);
     s.Shoot(std::string("city-") + terrains[t] + "-driving");
     s.Step(6.0);
     s.Shoot(std::string("city-") + terrains[t] + "-content");
@@ -133,6 +157,8 @@ int main(int argc, char** argv) {
   save.currentCity = 1;
   save.currentStreet = 8;
   save.totalStreetCount = 16;
+  if (core.mainUI->bullets) core.mainUI->bullets->object()->setActive(false);
+  if (core.mainUI->levelBar) core.mainUI->levelBar->object()->setActive(false);
   core.OpenCity(true);
   s.Step(4.2);
   s.Press("drive", eng::PointerEventType::Down);

@@ -181,10 +181,10 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->damageFader = levelHud.damageFader;
   core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
+  BuildServiceScreens(world, *core, canvas);
   content::BuildCity(world, canvas, *core);
   BuildArmouryScreens(world, *core);
   content::BuildInterludes(world, canvas, *core);
-  BuildServiceScreens(world, *core, canvas);
   return core;
 }
 

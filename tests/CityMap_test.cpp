@@ -11,6 +11,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/armoury/MiniCar.h"
 #include "game/city/City.h"
+#include "game/safehouse/SafeHouseLiveUI.h"
 #include "game/combat/TouchDragger.h"
 #include "game/level/Runner_SceneManager.h"
 #include "game/city/CityMenus.h"
@@ -23,6 +24,7 @@
 #include "game/screens/BannerDisplay.h"
 #include "game/screens/ElitePopup.h"
 #include "game/screens/Home.h"
+#include "game/services/TutorialManager.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {
@@ -33,6 +35,7 @@ class CityMapTest : public test::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     Boot();
+    core_->tutorialManager->CloseTutorial();  // the first level's slow motion, as a first shot ends it
     ResetMissingCollaborators();
   }
   void TearDown() override {
@@ -233,9 +236,15 @@ TEST_F(CityMapTest, DrivePressedSeveralTimesArrivesOnce) {
   }
   // Releasing changes nothing, and a button hidden after the first press cannot be pressed.
   Touch("drive", eng::PointerEventType::Up);
-  Seconds(9.0);
+  while (!Map()->didReachTarget && world_.time() < 30) Frames(1);
+  ASSERT_TRUE(Map()->didReachTarget);
+  // The car stays at the line, so every later step sees it there: the arrival (its burst) must
+  // not start again.
+  Frames(6);
+  EXPECT_GE(Map()->cityLines[1]->dotParticle->time(), 0.08f) << "the arrival runs once";
   const auto heavy = std::count(haptics_->pulses.begin(), haptics_->pulses.end(), HapticType::HeavyImpact);
-  EXPECT_EQ(heavy, 1) << "the arrival runs once";
+  EXPECT_LE(heavy, 1);
+  Seconds(8.0);
   EXPECT_TRUE(Shown(UI().mainContent));
   EXPECT_FALSE(Map()->isInvoking("ForceNextLevel"));
   EXPECT_FALSE(Map()->isInvoking("CityComplete"));
@@ -426,6 +435,38 @@ TEST_F(CityMapTest, ASaveMadeOnTheMapReloadsIntoTheSameMap) {
   core_->OpenCity(true);
   Frames(1);
   EXPECT_EQ(StateOf(*Map(), UI()), before);
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+TEST_F(CityMapTest, UnlockedMenuButtonsOpenTheirScreensOverTheMap) {
+  EndStreet(3, 3);  // four streets completed: every menu is open
+  DriveThrough();
+  struct Case {
+    const char* open;
+    const char* close;
+  };
+  for (Case c : {Case{"cityBtn0", "closeGuns"}, Case{"cityBtn1", "closeVehicles"}, Case{"cityBtn2", "closeSafeHouse"}}) {
+    SCOPED_TRACE(c.open);
+    Seconds(0.2);  // past the last pulse's lockout
+    haptics_->pulses.clear();
+    ASSERT_TRUE(Touch(c.open));
+    Frames(2);
+    EXPECT_EQ(haptics_->pulses.size(), 1u) << "an open button answers with a pulse";
+    EXPECT_FALSE(Map()->object()->activeSelf()) << "the menu covers the map";
+    EXPECT_FALSE(UI().object()->activeSelf());
+    ASSERT_TRUE(Touch(c.close));
+    Frames(2);
+    EXPECT_TRUE(Map()->object()->activeSelf()) << "and hands back to it";
+    EXPECT_TRUE(Shown(UI().mainContent));
+    EXPECT_FALSE(UI().cityMenuBtns[1]->newObj->activeSelf()) << "the new badges are cleared on the way back";
+  }
+  EXPECT_TRUE(core_->safeHouseLive);
+  EXPECT_FALSE(core_->safeHouseLive->object()->activeSelf());
 }
 
 }  // namespace

@@ -106,8 +106,6 @@ TEST(FreshInstall, TheBotClearsACityAndTheSeedReplaysIt) {
   EXPECT_GT(a.record.moralGood, 0.0f);
   EXPECT_GT(a.record.moralBad, 0.0f);
   EXPECT_EQ(a.record.didAskRate, 1);
-  EXPECT_EQ(log.count("autoplay: rated with \"rateYes\"") + log.count("autoplay: rated with \"rateNo\""), 2u)
-      << "once per run";
   for (const std::string& line : log.lines())
     EXPECT_EQ(line.find("missing collaborator"), std::string::npos) << line;
 

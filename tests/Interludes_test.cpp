@@ -94,6 +94,8 @@ class InterludeTest : public test::SceneFixture {
     EXPECT_EQ(file.cityProgress, now.city);
     ASSERT_TRUE(core_->city) << "handed over to the city map";
     EXPECT_TRUE(core_->city->isComplete);
+    EXPECT_EQ(gv::isBoss + gv::isGunShop + gv::isSafeHouse + gv::isStorage, 0) << "the flags are cleared";
+    EXPECT_FALSE(core_->levelRunner) << "the street level is cleared";
     EXPECT_EQ(MissingCollaborators(), 0u);
   }
 

@@ -11,7 +11,7 @@ class ZombieMini;
 namespace sr::content {
 
 // Figure sizes on the map, and the height of the road surface they stand on.
-inline constexpr float kMiniScale = 0.3f;
+inline constexpr float kMiniScale = 0.34f;
 inline constexpr float kBossScale = 0.62f;
 inline constexpr float kFigureY = 0.613f;
 

@@ -102,7 +102,7 @@ Object* Bubble(World& w, const std::string& name, Object* parent, vec2 pos, vec2
 
 // --- progress bar ---
 ProgressBarCity* BuildProgressBar(World& w, Object* parent) {
-  Object* o = Rect(w, "progressBar", parent, vec2(0, 0.355f), vec2(0.44f, 0.07f));
+  Object* o = Rect(w, "progressBar", parent, vec2(0, 0.3f), vec2(0.44f, 0.07f));
   auto* bar = o->add<ProgressBarCity>();
   Shape(w, "track", o, vec2(0), vec2(0.43f, 0.05f), kPanelHex, 0.85f, 0.025f);
   constexpr int kStreets = 8;
@@ -227,9 +227,9 @@ CityUI* BuildCityUI(World& w, Object* canvas, std::vector<std::string> names) {
 
   // Content phase.
   Object* content = Rect(w, "mainContent", root, vec2(0), vec2(1.0f));
-  ui->cityNameTxt = Label(w, "cityNameTxt", content, vec2(0, 0.43f), vec2(0.44f, 0.04f), 0.032f, "", kGold);
-  ui->levelTxt = Label(w, "levelTxt", content, vec2(0, 0.28f), vec2(0.44f, 0.07f), 0.055f, "LEVEL 1");
-  Object* saved = Rect(w, "saved", content, vec2(0, 0.225f), vec2(0.2f, 0.04f));
+  ui->cityNameTxt = Label(w, "cityNameTxt", content, vec2(0, 0.375f), vec2(0.44f, 0.04f), 0.032f, "", kGold);
+  ui->levelTxt = Label(w, "levelTxt", content, vec2(0, 0.225f), vec2(0.44f, 0.07f), 0.055f, "LEVEL 1");
+  Object* saved = Rect(w, "saved", content, vec2(0, 0.17f), vec2(0.2f, 0.04f));
   Fill(saved, kPanelHex, 0.85f, 0.02f)->raycastTarget = false;
   Shape(w, "heart", saved, vec2(-0.07f, 0), vec2(0.026f), kDanger, 1, 0, "heart");
   ui->savedTxt = Label(w, "savedTxt", saved, vec2(-0.035f, 0), vec2(0.05f, 0.03f), 0.022f, "0");
@@ -293,7 +293,11 @@ ElitePopup* BuildElitePopup(World& w, Object* canvas) {
   Shape(w, "head", box, vec2(0, 0.055f), vec2(0.07f, 0.065f), "B9E88A", 1, 0.015f);
   Shape(w, "eyeL", box, vec2(-0.014f, 0.06f), vec2(0.012f, 0.008f), "FFE25A");
   Shape(w, "eyeR", box, vec2(0.014f, 0.06f), vec2(0.012f, 0.008f), "FFE25A");
-  Shape(w, "crown", box, vec2(0, 0.105f), vec2(0.07f, 0.035f), kGold, 1, 0, "star");
+  // Three points of a gold crown over a band.
+  Shape(w, "crownBand", box, vec2(0, 0.094f), vec2(0.066f, 0.014f), kGold, 1, 0.003f);
+  for (int i = -1; i <= 1; ++i)
+    Shape(w, "crownPoint", box, vec2(0.024f * static_cast<float>(i), 0.112f), vec2(0.024f, 0.026f), kGold, 1, 0, "triangle");
+  Shape(w, "jewel", box, vec2(0, 0.094f), vec2(0.01f), kDanger, 1, 0, "circle");
   Label(w, "title", box, vec2(0, 0.0f), vec2(0.36f, 0.04f), 0.032f, "ELITE ZOMBIES!", kGold);
   Label(w, "body", box, vec2(0, -0.045f), vec2(0.34f, 0.05f), 0.016f,
         "Zombies with a gold crown are tougher, but each one pays $25!", "F0DCC0");

@@ -72,6 +72,8 @@ eng::Json AutoplaySummary::ToJson() const {
   j["physicsSteps"] = physicsSteps;
   j["peakTweens"] = peakTweens;
   j["peakZombies"] = peakZombies;
+  j["peakTimers"] = peakTimers;
+  j["peakObjects"] = peakObjects;
   j["streets"] = streets;
   j["cities"] = cities;
   j["currentCity"] = currentCity;
@@ -236,6 +238,7 @@ void AutoPlayer::Stop(std::string why) {
   if (done_) return;
   done_ = true;
   Release();
+  nextProgress_ = 0;  // a last progress line with the end state
   sum_.stopped = std::move(why);
 }
 
@@ -296,6 +299,9 @@ void AutoPlayer::Observe() {
       if (z && !z->isDestroyed) ++live;
     sum_.peakZombies = std::max(sum_.peakZombies, live);
   }
+  sum_.peakTimers = std::max(sum_.peakTimers, world_.timers().count());
+  sum_.peakObjects = std::max(sum_.peakObjects, world_.objectCount());
+  Progress();
 }
 
 AutoplaySummary AutoPlayer::Summary() const {
