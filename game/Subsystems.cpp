@@ -17,8 +17,6 @@ namespace {
 
 // Commands whose screens are still being built: known to the game, routed nowhere yet.
 constexpr std::string_view kPendingCommands[] = {
-    // boss street
-    "TreasureNoThanks",
     // city map
     "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
     "eliteOk",
@@ -34,7 +32,6 @@ constexpr std::string_view kPendingCommands[] = {
 };
 
 constexpr std::string_view kPendingRewards[] = {
-    "bossChest",                                               // boss street
     "gunShopGun", "pickJob", "maxPeople", "storageReward",     // interludes
     "doubleSpeed", "offer", "offerPost",                       // safe house and offers
 };

@@ -168,7 +168,12 @@ void Core::PlayNextLevel() {
 void Core::OpenRoundComplete() { SaveGame(); }
 
 // The city map replaces these when it joins the game.
-void Core::OpenCity(bool) { ReportMissing("core.city (the city map)"); }
+void Core::OpenCity(bool) {
+  // The street is over: its event flags and its level go; the map itself is still missing.
+  gv::isGunShop = gv::isStorage = gv::isSafeHouse = gv::isBoss = 0;
+  if (levelManager) levelManager->ClearLevel();
+  ReportMissing("core.city (the city map)");
+}
 void Core::RemakeCity() { ReportMissing("core.city (the city map)"); }
 
 eng::Object* Core::Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,

@@ -62,6 +62,11 @@ class AutoPlayer {
   // The rescue and the screens between levels: the grab, the second chance, the choice of
   // survivor, and the end of the street.
   bool Rescue();
+  // The boss street (game/level/AutoPlayerBoss.cpp): the fight on the level just won, the
+  // chest after it, and the end of the street.
+  bool FightBoss(LevelRunner& lr);
+  bool Chest();
+  void AimAt(const eng::vec3& point);
   void Press(const eng::vec2& p);
   void Release();
   bool Button(const char* event, const char* command);
@@ -88,6 +93,14 @@ class AutoPlayer {
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
   double streetEndSince_ = -1;
+  const void* bossSeen_ = nullptr;  // the boss being fought, counted once when it ends
+  bool bossOver_ = false;
+  int bossFights_ = 0;   // boss fights begun, retries included
+  int throwsSeen_ = 0;   // throws of the current fight
+  const void* throwSeen_ = nullptr;
+  bool letThrough_ = false;  // this throw is let through on purpose
+  int chests_ = 0;       // chests answered; opened and declined in turn
+  bool chestAnswered_ = false;
   bool done_ = false;
   double wallStart_ = 0;
 };

@@ -25,7 +25,6 @@ namespace {
 bool Shown(const eng::Component* c) { return c && c->object()->activeInHierarchy(); }
 
 const char* StreetEnd() {
-  if (gv::isBoss == 1) return "the boss fight";
   if (gv::isGunShop == 1) return "the gun shop";
   if (gv::isSafeHouse == 1) return "the safe house";
   if (gv::isStorage == 1) return "the storage room";

@@ -20,13 +20,16 @@
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
 #include "game/core/DataManager.h"
+#include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/enemies/Boss.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
 #include "game/enemies/ZombieTypes.h"
 #include "game/level/LevelDetails.h"
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/SimpleLevelBar.h"
+#include "game/screens/Treasure.h"
 #include "game/services/GA.h"
 #include "game/survivors/RunningMan.h"
 
@@ -173,7 +176,11 @@ void LevelRunner::InitMe(bool _isBoss) {
   // The first level shows the "start" tutorial here (tutorialManager.ShowTutorial).
   if (!isBoss) invoke("ShowSupriseTxt", 7.0f);
   if (gv::didRetry) save.offeredCount = 999;
-  // The gun offer before the level opens here (offer.Open(true)).
+  // The gun offer before the level opens here (offer.Open(true)); closing it starts a retried
+  // boss fight. Without an offer to close, nothing else would: start the fight at once.
+  if (isBoss && gv::didRetry && !core.offer) {
+    if (Home* h = Need(core.home, "core.home")) h->ContinueBoss();
+  }
   if (tractor) tractor->Begin();
   if (core.touchDragger) core.touchDragger->CheckAim(false);
   if (lvlDetails->sendBomber == 1) SendExploder();
@@ -199,7 +206,7 @@ void LevelRunner::ClearLevel() {
 void LevelRunner::BuildZombies(bool _isFake, bool _isBoss, bool) {
   eng::World& w = world();
   const SaveData& save = pd::saveData();
-  if (_isBoss) lvlDetails->_zomb = &ZombieTypes::zombies[0];
+  if (_isBoss) lvlDetails->_zomb = &ZombieTypes::zombies[zombieBoss && zombieBoss->isAmong ? 1 : 0];
   const ZombieType& kind = Kind();
   aliveZombies = lvlDetails->sendCount;
   zombies.clear();
@@ -377,6 +384,8 @@ void LevelRunner::describe(eng::Describer& d) {
   d.field("zombiePositions", zombiePositions);
   d.field("zombieRotations", zombieRotations);
   d.field("zombieHolder", zombieHolder);
+  d.field("zombieBoss", zombieBoss);
+  d.field("treasure", treasure);
   d.field("crowd", crowd);
   d.field("explodeCar", explodeCar);
   d.field("textCenter", textCenter);
@@ -417,6 +426,15 @@ void LevelRunner::describe(eng::Describer& d) {
   d.op("Pulse", &LevelRunner::Pulse);
   d.op("ClearZombies", &LevelRunner::ClearZombies);
   d.op("ThrowGrenade", &LevelRunner::ThrowGrenade);
+  d.op("ExplodeCar", &LevelRunner::ExplodeCar);
+  d.op("BossIntro", &LevelRunner::BossIntro);
+  d.op("BossFight", &LevelRunner::BossFight);
+  d.op("BossDestroyed", &LevelRunner::BossDestroyed);
+  d.op("DelayedBossDestroy", &LevelRunner::DelayedBossDestroy);
+  d.op("PopTreasure", &LevelRunner::PopTreasure);
+  d.op("ShakeTreasure", &LevelRunner::ShakeTreasure);
+  d.op("EndTreasure", &LevelRunner::EndTreasure);
+  d.op("EndTreasureNo", &LevelRunner::EndTreasureNo);
 }
 
 }  // namespace sr

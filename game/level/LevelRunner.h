@@ -20,9 +20,11 @@ class Text;
 
 namespace sr {
 
+class Boss;
 class Gun;
 class Grenade;
 class RunningMan;
+class Treasure;
 class Vehicle;
 class Zombie;
 class ZombieCar;
@@ -54,6 +56,8 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   std::vector<eng::vec3> zombiePositions, zombieRotations;
   std::vector<eng::MaterialPtr> zombieColors;
   eng::Ref<eng::Object> zombieHolder;
+  eng::Ref<Boss> zombieBoss;
+  eng::Ref<Treasure> treasure;
   std::vector<eng::Ref<RunningMan>> crowd;
   eng::Ref<eng::ParticleSystem> explodeCar;
   eng::Ref<eng::Object> textCenter;
@@ -139,6 +143,16 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   void KillPulse();
   void ExplodeCar();
 
+  // --- the boss street: the fight, the chest that follows it ---
+  void BossIntro();
+  void BossFight();
+  void BossDestroyed();
+  void DelayedBossDestroy();
+  void PopTreasure();
+  void ShakeTreasure();
+  void EndTreasure();
+  void EndTreasureNo();
+
   // The street's kind of zombie for this level.
   const ZombieType& Kind() const { return *lvlDetails->_zomb; }
 
@@ -148,6 +162,8 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   Zombie* SpawnZombie(const ZombieType& kind);
   int ExtraKind() const;
   void AdvanceSpeech();
+  // The vehicle explodes once per level, whichever of its callers comes first.
+  bool carExploded_ = false;
 };
 
 }  // namespace sr

@@ -11,6 +11,8 @@
 #include "game/core/MainUI.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
+#include "game/enemies/Boss.h"
+#include "game/enemies/BossMeter.h"
 #include "game/level/LevelRunner.h"
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/Home.h"
@@ -189,11 +191,18 @@ void LevelRunner::KillPulse() {
 }
 
 void LevelRunner::ExplodeCar() {
+  // A boss that reaches the vehicle and a throw that fails can both be on their way.
+  if (carExploded_) return;
+  carExploded_ = true;
   Core& core = *gv::core;
   eng::Tweens& tw = eng::tweens(world());
   if (explodeCar) explodeCar->play();
   deathCounter = deathCounterMax;
   if (core.damageFader) core.damageFader->Close();
+  if (Boss* boss = zombieBoss.get()) {
+    boss->object()->setActive(false);
+    if (boss->handZombie) boss->handZombie->setActive(false);
+  }
   Util::Vibrate(HapticType::HeavyImpact);
   if (tractor) tractor->StopMoving();
   if (grenadeExplode) Hide(grenadeExplode->bomb);
@@ -217,6 +226,7 @@ void LevelRunner::ExplodeCar() {
     tw.rotate(*cam, eng::vec3(-2.502f, 117.797f, 40.615f), 0.4f);
   }
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(false);
+  if (core.mainUI && core.mainUI->bossMeter) core.mainUI->bossMeter->object()->setActive(false);
   if (core.touchDragger) core.touchDragger->object()->setActive(false);
   if (core.retry) core.retry->invoke("Open", 1.5f);
   if (runningMan) world().destroy(runningMan->object());

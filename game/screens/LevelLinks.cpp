@@ -7,6 +7,7 @@
 #include "game/core/MainUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/core/gv.h"
+#include "game/enemies/BossMeter.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelRunner.h"
 #include "game/level/Runner_SceneManager.h"
@@ -66,6 +67,15 @@ void LinkScreensToLevel(Core& core) {
   };
   l.makeChoiceRunners = [](const std::string& a, const std::string& b) {
     if (Running()) Running()->MakeChoiceRunners(a, b);
+  };
+  l.bossIntro = [] {
+    if (Running()) Running()->BossIntro();
+  };
+  l.bossFight = [](float s) {
+    if (Running()) Running()->invoke("BossFight", s);
+  };
+  l.bossMeterIntro = [](float s) {
+    if (gv::core && gv::core->mainUI && gv::core->mainUI->bossMeter) gv::core->mainUI->bossMeter->invoke("Intro", s);
   };
   l.toggleHands = [](bool on) {
     if (Running() && Running()->gun) Running()->gun->ToggleHands(on);
