@@ -3,11 +3,12 @@
 // explosion ends the fight.
 #include "LevelTestSupport.h"
 #include "engine/anim/Animation.h"
-#include "engine/automation/Console.h"
+#include "engine/ui/UiInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "game/armoury/GunList.h"
+#include "game/armoury/Vehicle.h"
 #include "game/enemies/Boss.h"
 #include "game/enemies/BossMeter.h"
 #include "game/enemies/TossedZombie.h"
@@ -63,10 +64,35 @@ class BossStreet : public LevelFixture {
     Runner().WasTapped();
     return gv::bulletCount == before - 1;
   }
+  // A tap on the topmost shown button carrying the command, delivered as a touch would be;
+  // false when no such button is shown.
   bool Press(const char* command) {
-    const eng::Json r = world_.system<eng::Console>().handle(
-        {{"cmd", "button"}, {"event", "click"}, {"command", command}});
-    return r.value("ok", false);
+    eng::UiInput& ui = world_.system<eng::UiInput>();
+    eng::PointerHandler* h = ui.findMatching(command);
+    if (!h) return false;
+    ui.queueEvent(*h, eng::PointerEventType::Click);
+    Frames(1);
+    return true;
+  }
+  // Waits until the boss has let go of its zombie and it is on its way (true), or gives up.
+  bool WaitForFlight(double after = 1.0) {
+    for (int i = 0; i < 60 * 10; ++i) {
+      eng::Object* hz = Boss()->handZombie.get();
+      if (hz && hz->parent() == Runner().object()) {
+        Seconds(after);
+        return Thrown() != nullptr;
+      }
+      Frames(1);
+    }
+    return false;
+  }
+  // Thirty hits through a box of the boss, then the final bullet's flight.
+  void KillBoss() {
+    BoxHitter* box = FindBox(*Boss()->object());
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 100 && !Boss()->isDestroyed; ++i) box->TriggerHit(box->object()->position());
+    ASSERT_TRUE(Boss()->isDestroyed);
+    Seconds(1.05);  // the bullet's second of game time, then the burst
   }
   BossMeter& Bar() { return *core_->mainUI->bossMeter; }
   TreasureUI& ChestUI() { return *core_->mainUI->treasure; }
@@ -102,6 +128,226 @@ TEST_P(BossHits, ThirtyHitsStartTheFinalShot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Guns, BossHits, ::testing::Values(0, 3));
+
+TEST_F(BossStreet, HitsWhileTheFinalBulletFliesAreIgnored) {
+  StartBoss();
+  class Boss& boss = *Boss();
+  BoxHitter* box = FindBox(*boss.object());
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(ShootAt(*box));
+  ASSERT_TRUE(boss.isDestroyed);
+  Bullet* final = Runner().gun->camBullet.get();
+  // The gun spends nothing and hits nothing; a hit that still arrives changes nothing.
+  EXPECT_FALSE(ShootAt(*box));
+  box->TriggerHit(box->object()->position());
+  EXPECT_EQ(boss.health, 0);
+  EXPECT_EQ(Runner().gun->camBullet.get(), final) << "no second finishing shot";
+  // The burst comes once, from the bullet or its fallback a second later.
+  const SaveData before = pd::saveData();
+  Seconds(1.05);
+  EXPECT_FALSE(Runner().gun->camBullet);
+  EXPECT_EQ(pd::saveData().hiddenLevelID, before.hiddenLevelID + 1);
+  Seconds(3);
+  EXPECT_EQ(pd::saveData().hiddenLevelID, before.hiddenLevelID + 1);
+  EXPECT_EQ(pd::saveData().savedCount, before.savedCount + 3);
+  EXPECT_EQ(core_->cameraMover->parent(), nullptr) << "the camera left the bullet";
+  EXPECT_FLOAT_EQ(world_.timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(world_.fixedDeltaTime(), 0.02f);
+}
+
+TEST_F(BossStreet, TheThrownZombieFallsToItsFifthHit) {
+  StartBoss();
+  ASSERT_TRUE(WaitForFlight());
+  TossedZombie& tz = *Thrown();
+  EXPECT_EQ(tz.health, 6);
+  EXPECT_TRUE(Boss()->isTossing);
+  BoxHitter* box = FindBox(*tz.object());
+  ASSERT_NE(box, nullptr);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(ShootAt(*box));
+  EXPECT_EQ(tz.health, 2);
+  EXPECT_FALSE(tz.isDestroyed);
+  ASSERT_TRUE(ShootAt(*box));
+  EXPECT_FALSE(Boss()->handZombie) << "burst on the fifth hit";
+  EXPECT_FALSE(Boss()->isTossing);
+  EXPECT_EQ(Boss()->health, 30) << "the shots went to the thrown zombie";
+  // The next throw comes 4 s later.
+  Seconds(3.9);
+  EXPECT_FALSE(Boss()->handZombie);
+  Seconds(0.2);
+  EXPECT_TRUE(Boss()->handZombie);
+  EXPECT_TRUE(Boss()->isTossing);
+}
+
+// A lost fight: the throw fails, or the boss walks up to the vehicle; either way the vehicle
+// explodes, the retry rebuilds the boss level and the boss comes back without a gun offer.
+class BossLost : public BossStreet, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BossLost, TheVehicleExplodesAndTheRetryBringsTheBossBack) {
+  const bool throwFails = GetParam();
+  StartBoss();
+  class Boss* boss = Boss();
+  if (throwFails) {
+    ASSERT_TRUE(WaitForFlight(0.0));
+    TossedZombie* tz = Thrown();
+    Seconds(5.35);
+    EXPECT_FALSE(tz->cantKill);
+    Seconds(0.1);
+    ASSERT_TRUE(tz->cantKill) << "too late, 5.4 s after the release";
+    EXPECT_FALSE(tz->tossTarget->activeSelf());
+    BoxHitter* box = FindBox(*tz->object());
+    ASSERT_NE(box, nullptr);
+    box->TriggerHit(box->object()->position());
+    EXPECT_EQ(tz->health, 6) << "a failed throw takes no more hits";
+    Seconds(0.35);
+  } else {
+    // Just short of the vehicle; it crawls the last bit.
+    Seconds(0.2);
+    boss->FinishTossExplode();
+    eng::vec3 p = boss->object()->localPosition();
+    p.x = Boss::kCaughtX - 0.004f;
+    boss->object()->setLocalPosition(p);
+    Frames(2);
+    ASSERT_TRUE(boss->caughtPlayer);
+    EXPECT_EQ(boss->object()->get<eng::Animator>()->currentState(), "Eat");
+    Seconds(0.65);
+  }
+  EXPECT_TRUE(boss->object()->activeSelf());
+  Seconds(0.1);
+  EXPECT_FALSE(boss->object()->activeSelf()) << "the explosion hides the boss";
+  EXPECT_FALSE(Runner().mainChar0->activeSelf());
+  EXPECT_FALSE(Bar().object()->activeSelf());
+  for (auto& m : Runner().crowd) EXPECT_FALSE(m->object()->activeSelf());
+  Seconds(1.4);
+  EXPECT_FALSE(core_->retry->object()->activeSelf());
+  Seconds(1.0);
+  ASSERT_TRUE(core_->retry->object()->activeSelf());
+  ASSERT_TRUE(Press("retry"));
+  Frames(1);
+  EXPECT_TRUE(Runner().isBoss);
+  EXPECT_TRUE(gv::didRetry);
+  ASSERT_NE(Boss(), nullptr) << "the retried boss level starts the boss at once";
+  EXPECT_NE(Boss(), boss);
+  Seconds(3 + 1 + 1.6);
+  EXPECT_TRUE(Boss()->canMove);
+  EXPECT_TRUE(core_->touchDragger->object()->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BossLost, ::testing::Bool());
+
+// Each defeat moves the next boss to the next body, back to the first after the third.
+class BossBodies : public BossStreet, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BossBodies, EachDefeatWearsTheNextBody) {
+  const int loc = GetParam();
+  StartBoss(1, 6, loc);
+  class Boss& boss = *Boss();
+  ASSERT_EQ(boss.bossVariations.size(), 3u);
+  EXPECT_EQ(boss.geom.get(), boss.bossVariations[static_cast<size_t>(loc)].get());
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(boss.bossVariations[i]->activeSelf(), static_cast<int>(i) == loc) << i;
+  KillBoss();
+  EXPECT_EQ(pd::saveData().bossModelLoc, (loc + 1) % 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locs, BossBodies, ::testing::Values(0, 1, 2));
+
+TEST_F(BossStreet, TheAmongVariantWalksButNeverThrows) {
+  StartBoss(0, 2);
+  class Boss& boss = *Boss();
+  ASSERT_TRUE(boss.isAmong);
+  EXPECT_TRUE(boss.amongRoot->activeSelf());
+  EXPECT_FALSE(boss.bossRoot->activeSelf());
+  EXPECT_EQ(boss.geom.get(), boss.amongGeom.get());
+  ASSERT_FALSE(Runner().zombies.empty());
+  for (auto& z : Runner().zombies) EXPECT_TRUE(z->KindIs("among") && z->isFake);
+  // A fixed step per frame, whatever the time scale.
+  const float x0 = boss.object()->localPosition().x;
+  Frames(10);
+  EXPECT_NEAR(boss.object()->localPosition().x, x0 + 10 * Boss::kFarStep, 1e-4);
+  world_.setTimeScale(0.5f);
+  Frames(10);
+  EXPECT_NEAR(boss.object()->localPosition().x, x0 + 20 * Boss::kFarStep, 1e-4);
+  world_.setTimeScale(1);
+  Seconds(8);
+  EXPECT_FALSE(boss.handZombie);
+  EXPECT_FALSE(boss.isTossing);
+  KillBoss();
+  EXPECT_EQ(boss.amongRef->currentState(), "Death");
+  EXPECT_NE(boss.object()->get<eng::Animator>()->currentState(), "Death");
+}
+
+TEST_F(BossStreet, TheBurstBooksTheStreetOnce) {
+  StartBoss();
+  const SaveData before = pd::saveData();
+  KillBoss();
+  const SaveData& now = pd::saveData();
+  EXPECT_EQ(now.hiddenLevelID, before.hiddenLevelID + 1);
+  EXPECT_EQ(now.currentStreet, before.currentStreet + 1);
+  EXPECT_EQ(now.cityProgress, before.cityProgress + 1);
+  EXPECT_EQ(now.totalStreetCount, before.totalStreetCount + 1);
+  EXPECT_EQ(now.savedCount, before.savedCount + 3) << "the spectators count as rescued";
+  const SaveData file = ReadSave();
+  EXPECT_EQ(file.hiddenLevelID, now.hiddenLevelID);
+  EXPECT_EQ(file.currentStreet, now.currentStreet);
+  EXPECT_EQ(file.savedCount, now.savedCount);
+  EXPECT_EQ(file.bossModelLoc, 1);
+  // The three spectators cheer.
+  ASSERT_EQ(Runner().crowd.size(), 3u);
+  Seconds(0.5);
+  for (auto& m : Runner().crowd) {
+    EXPECT_TRUE(m->object()->activeSelf());
+    EXPECT_NE(m->object()->get<eng::Animator>()->currentState().find("Cheer"), std::string_view::npos);
+  }
+}
+
+// The chest lands 3 s after the burst; its open button shows 2 s later, the decline 2 s after
+// that. Opened, one newcomer joins and the map follows 5 s later; declined, none, at once.
+class BossChest : public BossStreet, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BossChest, OpenedOrDeclined) {
+  const bool open = GetParam();
+  StartBoss();
+  KillBoss();
+  const SaveData before = pd::saveData();
+  Seconds(2.85);
+  EXPECT_FALSE(ChestUI().object()->activeSelf());
+  Seconds(0.15);
+  ASSERT_TRUE(ChestUI().object()->activeSelf());
+  Treasure& chest = *Runner().treasure;
+  EXPECT_EQ(chest.object()->parent(), Runner().tractor->object()) << "it lands on the vehicle";
+  EXPECT_FALSE(Press("TreasureOpen"));
+  Seconds(1.9);
+  EXPECT_FALSE(Press("TreasureOpen")) << "not before 2 s";
+  Seconds(0.15);
+  EXPECT_TRUE(ChestUI().openBtn->activeSelf());
+  const std::string& rank = ChestUI().txt->text;
+  ASSERT_EQ(rank.rfind("You Beat <color=#FFFE00>", 0), 0u) << rank;
+  const int n = std::stoi(rank.substr(std::string("You Beat <color=#FFFE00>").size()));
+  EXPECT_TRUE(n >= 35 && n <= 94) << n;
+  EXPECT_FALSE(Press("TreasureNoThanks")) << "not before 4 s";
+  if (open) {
+    ASSERT_TRUE(Press("TreasureOpen"));
+    EXPECT_TRUE(chest.runner->object()->activeSelf());
+    EXPECT_FALSE(ChestUI().openBtn->activeSelf());
+    EXPECT_EQ(pd::saveData().savedCount, before.savedCount + 1);
+    EXPECT_EQ(pd::saveData().safeHousePeoplePre.size(), before.safeHousePeoplePre.size() + 1);
+    EXPECT_EQ(pd::saveData().safeHousePeoplePre.back(), "RunningMan");
+    EXPECT_EQ(pd::saveData().safeHousePeoplePreHat.size(), before.safeHousePeoplePreHat.size() + 1);
+    Seconds(4.9);
+    EXPECT_TRUE(core_->levelRunner) << "the survivor shows for 5 s";
+    Seconds(0.15);
+  } else {
+    Seconds(2);
+    ASSERT_TRUE(Press("TreasureNoThanks"));
+    EXPECT_EQ(pd::saveData().savedCount, before.savedCount);
+    EXPECT_EQ(pd::saveData().safeHousePeoplePre.size(), before.safeHousePeoplePre.size());
+  }
+  // Handed over to the city map: the street's flags and its level are gone, the record saved.
+  EXPECT_FALSE(core_->levelRunner);
+  EXPECT_EQ(gv::isBoss, 0);
+  EXPECT_FALSE(ChestUI().object()->activeSelf());
+  EXPECT_EQ(ReadSave().safeHousePeoplePre.size(), pd::saveData().safeHousePeoplePre.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BossChest, ::testing::Bool());
 
 }  // namespace
 }  // namespace sr::test

@@ -325,7 +325,8 @@ void BuildEyes(World& w, Object* head, Boss& boss) {
 
 // The shout over the giant's head: a bubble on a canvas of its own in the street.
 void BuildShout(World& w, Object* head, Boss& boss) {
-  Object* bubble = Node(w, "bossSpeech", head, {0.16f, 0.42f, 0.12f}, {0, 0, 0}, vec3(0.7f));
+  // A canvas draws its face towards its own -z: turned round, it reads from the street.
+  Object* bubble = Node(w, "bossSpeech", head, {0.16f, 0.42f, 0.12f}, {0, 180, 0}, vec3(0.7f));
   auto* canvas = bubble->add<eng::Canvas>();
   canvas->mode = eng::CanvasMode::Panel;
   canvas->sortOrder = 3;
@@ -335,7 +336,7 @@ void BuildShout(World& w, Object* head, Boss& boss) {
   img->color = eng::rgb(0xFFFFFF);
   img->cornerRadius = 0.07f;
   img->raycastTarget = false;
-  Object* tail = Node(w, "tail", bubble, {-0.1f, -0.09f, 0}, {0, 0, 45});
+  Object* tail = Node(w, "tail", bubble, {0.1f, -0.09f, 0}, {0, 0, 45});
   tail->add<eng::UiRect>()->sizeDelta = {0.06f, 0.06f};
   auto* timg = tail->add<eng::Image>();
   timg->color = eng::rgb(0xFFFFFF);
@@ -566,6 +567,7 @@ eng::Object* BuildZombieBoss(World& w) {
   boss->sfxHit = Sound(w, root, "sfxHit", "boss_hit");
   boss->sfxShout = Sound(w, root, "sfxShout", "boss_roar");
   boss->sfxBurst = Sound(w, root, "sfxBurst", "boss_burst");
+  boss->sfxCheer = Sound(w, root, "sfxCheer", "crowd_cheer");
 
   AddBossAnimators(w, *root, *amongRoot);
   boss->amongRef = amongRoot->get<eng::Animator>();

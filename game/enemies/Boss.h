@@ -52,7 +52,7 @@ class Boss : public eng::ComponentT<Boss> {
   eng::Ref<eng::Object> amongGeom;
   eng::Ref<eng::Object> bossRoot, amongRoot;
   // Sounds of the fight's beats (scene content; any may be missing).
-  eng::Ref<AudioSource> sfxStep, sfxThrow, sfxHit, sfxShout, sfxBurst;
+  eng::Ref<AudioSource> sfxStep, sfxThrow, sfxHit, sfxShout, sfxBurst, sfxCheer;
 
   void InitMe(bool _isFake = true);
   void BeginSequence();

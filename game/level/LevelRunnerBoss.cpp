@@ -7,6 +7,7 @@
 #include "game/armoury/Vehicle.h"
 #include "game/combat/Gun.h"
 #include "game/combat/TouchDragger.h"
+#include "game/core/AudioSource.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/MainUI.h"
@@ -115,6 +116,7 @@ void LevelRunner::BossDestroyed() {
   pd::save();
 
   ToggleCrowd(true);
+  if (Boss* boss = zombieBoss.get(); boss && boss->sfxCheer) gv::PlaySFX(*boss->sfxCheer, 1.0f);
   for (size_t i = 0; i < crowd.size() && i < std::size(kCheerSpots); ++i) {
     RunningMan* m = crowd[i].get();
     if (!m) continue;

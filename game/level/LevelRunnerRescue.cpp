@@ -7,6 +7,7 @@
 #include "game/combat/Gun.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
+#include "game/core/AudioSource.h"
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
 #include "game/core/Util.h"
@@ -196,7 +197,10 @@ void LevelRunner::ExplodeCar() {
   carExploded_ = true;
   Core& core = *gv::core;
   eng::Tweens& tw = eng::tweens(world());
-  if (explodeCar) explodeCar->play();
+  if (explodeCar) {
+    explodeCar->play();
+    if (auto* boom = explodeCar->object()->get<AudioSource>()) gv::PlaySFX(*boom, 1.0f);
+  }
   deathCounter = deathCounterMax;
   if (core.damageFader) core.damageFader->Close();
   if (Boss* boss = zombieBoss.get()) {
@@ -204,6 +208,8 @@ void LevelRunner::ExplodeCar() {
     if (boss->handZombie) boss->handZombie->setActive(false);
   }
   Util::Vibrate(HapticType::HeavyImpact);
+  gv::Flash(0.5f, 0.3f);
+  Util::ScreenShake();
   if (tractor) tractor->StopMoving();
   if (grenadeExplode) Hide(grenadeExplode->bomb);
   if (core.sceneManager) {
