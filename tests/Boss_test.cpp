@@ -331,7 +331,10 @@ TEST_P(BossChest, OpenedOrDeclined) {
     EXPECT_EQ(pd::saveData().safeHousePeoplePre.size(), before.safeHousePeoplePre.size() + 1);
     EXPECT_EQ(pd::saveData().safeHousePeoplePre.back(), "RunningMan");
     EXPECT_EQ(pd::saveData().safeHousePeoplePreHat.size(), before.safeHousePeoplePreHat.size() + 1);
-    Seconds(4.9);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(ChestUI().speechBubble->localScale().x, 0);
+    EXPECT_NEAR(ChestUI().thanksBubble->localScale().x, TreasureUI::kThanksScale, 1e-4);
+    Seconds(3.9);
     EXPECT_TRUE(core_->levelRunner) << "the survivor shows for 5 s";
     Seconds(0.15);
   } else {

@@ -64,6 +64,12 @@ vec3 Camera::screenToWorldPoint(const vec3& p) const {
 }
 
 Camera* Camera::main(const World& world) {
+  // The scan visits every component, and canvases ask for the camera many times a frame; the
+  // answer is kept while it is still an active camera tagged "MainCamera" of the same world.
+  static const World* cachedWorld = nullptr;
+  static Ref<Camera> cached;
+  if (cachedWorld == &world)
+    if (Camera* c = cached.get(); c && c->isActiveAndEnabled() && c->object()->tag == "MainCamera") return c;
   Camera* first = nullptr;
   bool found = false;
   world.forEachComponent([&](Component& c) {
@@ -77,6 +83,10 @@ Camera* Camera::main(const World& world) {
       first = cam;
     }
   });
+  if (first && first->object()->tag == "MainCamera") {
+    cachedWorld = &world;
+    cached = first;
+  }
   return first;
 }
 

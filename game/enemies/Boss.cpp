@@ -350,9 +350,8 @@ void Boss::ExplodeMe() {
       rb->addExplosionForce(1600, centre, 3.0f, 0.0f);
   }
   Util::Vibrate(HapticType::MediumImpact);
-  // The burst lights the street and rocks the camera.
+  // The burst lights up the street.
   gv::Flash(0.7f, 0.35f);
-  Util::ScreenShake();
   if (isAmong) {
     if (amongRef) amongRef->play("Death");
   } else if (eng::Animator* a = anim()) {

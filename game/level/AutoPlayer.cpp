@@ -200,6 +200,8 @@ bool AutoPlayer::AnswerScreens() {
     --answerCooldown_;
     return false;
   }
+  // A look round the screen every tenth of a second, as a player's eye would.
+  if (world_.frameCount() % 6 != 0) return false;
   for (const char* cmd : kDefaultAnswers)
     if (Button("click", cmd)) {
       spdlog::info("autoplay: pressed \"{}\"", cmd);

@@ -209,7 +209,6 @@ void LevelRunner::ExplodeCar() {
   }
   Util::Vibrate(HapticType::HeavyImpact);
   gv::Flash(0.5f, 0.3f);
-  Util::ScreenShake();
   if (tractor) tractor->StopMoving();
   if (grenadeExplode) Hide(grenadeExplode->bomb);
   if (core.sceneManager) {
