@@ -323,10 +323,11 @@ void BuildEyes(World& w, Object* head, Boss& boss) {
   boss.googlyEyes = googly;
 }
 
-// The shout over the giant's head: a bubble on a canvas of its own in the street.
-void BuildShout(World& w, Object* head, Boss& boss) {
+// The shout over the boss: a bubble on a canvas of its own in the street, high enough for
+// either body.
+void BuildShout(World& w, Object* root, Boss& boss) {
   // A canvas draws its face towards its own -z: turned round, it reads from the street.
-  Object* bubble = Node(w, "bossSpeech", head, {0.16f, 0.42f, 0.12f}, {0, 180, 0}, vec3(0.7f));
+  Object* bubble = Node(w, "bossSpeech", root, {0.2f, 1.72f, 0.2f}, {0, 180, 0}, vec3(0.7f));
   auto* canvas = bubble->add<eng::Canvas>();
   canvas->mode = eng::CanvasMode::Panel;
   canvas->sortOrder = 3;
@@ -531,7 +532,7 @@ eng::Object* BuildZombieBoss(World& w) {
   for (int i = 0; i < 3; ++i) BuildVariation(w, container, b, i);
   boss->geom = container->child(0);
   BuildEyes(w, b.head, *boss);
-  BuildShout(w, b.head, *boss);
+  BuildShout(w, root, *boss);
   BossBox(b.chest, boss, {0, 0.05f, 0.01f}, {0.68f, 0.46f, 0.4f});
   BossBox(b.hips, boss, {0, 0, 0}, {0.52f, 0.26f, 0.36f});
   BossBox(b.head, boss, {0, 0.1f, 0}, {0.26f, 0.26f, 0.26f});
