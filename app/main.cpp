@@ -26,7 +26,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/level/AutoPlayer.h"
 #ifdef SR_HAVE_SDL
 #include "platform/sdl/GameServices.h"

@@ -12,7 +12,7 @@
 #include "engine/automation/Console.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"

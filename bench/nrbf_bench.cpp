@@ -1,5 +1,5 @@
 // The save file: encode and decode of the rich fixture, and a full safe save with fsync.
-// Compare with the .NET serializer: ../shared/nrbf-oracle/oracle bench 2000 FIXTURE.
+// Compare with the .NET serializer: ../shared/nrbf-oracle/oracle bench 2000 game/core/testdata/rich.gd.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 #include <stdlib.h>
@@ -16,7 +16,7 @@ namespace {
 
 const std::vector<uint8_t>& rich() {
   static const std::vector<uint8_t> bytes = [] {
-    std::ifstream f(std::string(SR_SOURCE_DIR) + "/../shared/nrbf-oracle/fixtures/rich.gd", std::ios::binary);
+    std::ifstream f(std::string(SR_SOURCE_DIR) + "/game/core/testdata/rich.gd", std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
   }();
   return bytes;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/screens/BossScreens.h"
+#include "content/safehouse/Interludes.h"
 #include "content/screens/RescueScreens.h"
 #include "content/survivors/Survivors.h"
 #include "engine/render/Camera.h"
@@ -175,6 +176,7 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->damageFader = levelHud.damageFader;
   core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
+  content::BuildInterludes(world, canvas, *core);
   return core;
 }
 

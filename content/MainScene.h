@@ -1,7 +1,7 @@
 #pragma once
 // The main scene: the camera rig, the canvas with the HUD and popups, Core and its services.
 #include "engine/core/World.h"
-#include "game/Game.h"
+#include "content/Game.h"
 
 namespace sr {
 

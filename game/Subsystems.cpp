@@ -8,7 +8,7 @@ namespace sr {
 
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
-      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(),
+      CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
   };
   return kAll;
 }
@@ -20,8 +20,6 @@ constexpr std::string_view kPendingCommands[] = {
     // city map
     "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
     "eliteOk",
-    // street-end interludes
-    "chooseGun0", "chooseGun1", "gunsNoThanks", "pickJob0", "pickJob1", "fullSafeNo", "storageChest", "storageChestReward", "storageNoThanks",
     // live safe house and armoury menus
     "cashBox", "closeSafeHouse", "upgradeIdle", "gunMenuBtn", "closeGuns", "purchaseVehicle",
     "closeVehicles", "OfferOk", "OfferNo",
@@ -32,12 +30,25 @@ constexpr std::string_view kPendingCommands[] = {
 };
 
 constexpr std::string_view kPendingRewards[] = {
-    "gunShopGun", "pickJob", "maxPeople", "storageReward",     // interludes
     "doubleSpeed", "offer", "offerPost",                       // safe house and offers
+};
+
+// Collaborators whose screens or level parts are still being built: the scene leaves them
+// unset, and the steps that call them are skipped with a warning (Awaiting in Wiring.h).
+constexpr std::string_view kPendingFields[] = {
+    // city map
+    "core.city", "core.cityUI",
+    // live safe house and armoury
+    "core.gunMenu", "core.vehicleMenu", "core.safeHouseLive", "core.elite", "core.spawn",
+    // popups, offers, questions, settings, rating, tutorial and the debug menu
+    "core.home.gunBanner", "core.offer", "core.saveQuestion", "core.noRewards",
+    "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",
+    "core.debugMenu",
 };
 
 }  // namespace
 
+std::span<const std::string_view> PendingFields() { return kPendingFields; }
 std::span<const std::string_view> PendingCommands() { return kPendingCommands; }
 std::span<const std::string_view> PendingRewards() { return kPendingRewards; }
 

@@ -10,5 +10,7 @@ SubsystemRows LevelRows();     // game/level/LevelRows.cpp
 SubsystemRows SurvivorRows();  // game/survivors/SurvivorRows.cpp
 SubsystemRows ScreenRows();    // game/screens/ScreenRows.cpp
 SubsystemRows ServiceRows();   // game/services/ServiceRows.cpp
+SubsystemRows GunShopRows();   // game/armoury/GunShopRows.cpp
+SubsystemRows InterludeRows();  // game/safehouse/InterludeRows.cpp
 
 }  // namespace sr

@@ -4,7 +4,7 @@
 #include "CoreTestSupport.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/core/DataManager.h"
 #include "game/level/AutoPlayer.h"
 

@@ -156,6 +156,28 @@ TEST_F(Combat, AHeadHitCountsDouble) {
   EXPECT_TRUE(z.isDestroyed);
 }
 
+TEST_F(Combat, EachKindWalksAtItsOwnPaceTwiceAsFastFarAway) {
+  struct Case {
+    int kind;
+    float perSecond;  // units a second nearer than x -40
+  };
+  // Basic 4, ghoul and bat 8, the walking bomb 6; the "bomb" kind is no walking bomb.
+  const Case cases[] = {{0, 4}, {3, 8}, {5, 8}, {9, 6}, {4, 4}};
+  for (const Case& c : cases) {
+    StartWith(Detail(c.kind, 1));
+    Seconds(1.6);  // a flyer's fly-in is over
+    Zombie& z = *Runner().zombies[0];
+    for (const float from : {-30.0f, -70.0f}) {
+      Place(z, from);
+      for (int step = 0; step < 50; ++step) world_.frame(0.02f);
+      const float want = c.perSecond * (from < -40.0f ? 2.0f : 1.0f);
+      EXPECT_NEAR(z.object()->localPosition().x - from, want, 0.01f) << z.myType->_path << " from " << from;
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(Combat, ZombiesStandAtTheVehicleWithoutCatchingBelowAHundredLevels) {
   StartWith(Detail(0, 1), 50);
   LevelRunner& lr = Runner();

@@ -14,7 +14,7 @@
 
 #include "content/MainScene.h"
 #include "engine/core/World.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/SaveCodec.h"

@@ -1,5 +1,6 @@
 // Kills, splitting and grenade outcomes through the real level.
 #include "LevelTestSupport.h"
+#include "engine/ui/UiInput.h"
 #include "game/enemies/ZombieCar.h"
 
 namespace sr::test {
@@ -11,6 +12,23 @@ class Targets : public LevelFixture {
     eng::vec3 p = z.object()->localPosition();
     p.x = x;
     z.object()->setLocalPosition(p);
+  }
+  // Holds the finger down, pressing again after each reload, until `done` or 30 s.
+  template <class Done>
+  void HoldFire(const eng::vec2& finger, Done done) {
+    eng::UiInput& ui = world_.system<eng::UiInput>();
+    for (int frame = 0; frame < 60 * 30 && !done(); ++frame) {
+      if (!Runner().isFiring && core_->touchDragger->object()->activeInHierarchy()) {
+        ui.pointerUp(0, finger);
+        ui.pointerDown(0, finger);
+      }
+      Frames(1);
+    }
+    ui.pointerUp(0, finger);
+  }
+  // Shoots at the trailer's lowest edge, below the riders, until the car blows up.
+  void ShootTrailer(ZombieCar& car) {
+    HoldFire(DragReticleTo(ScreenPointOn(*car.trailer, true)), [&] { return car.isDestroyed; });
   }
 };
 
@@ -162,7 +180,11 @@ TEST_F(Targets, TheZombieCarExplodesOnceByRidersKingOrTrailerHits) {
     } else if (how == 1) {
       Kill(*car->zombieKing);
     } else {
-      for (int i = 0; i < 20; ++i) car->HitCar();
+      // Real shots: the gun's projectiles have to reach the trailer at its stop.
+      pd::saveData().autoAim = 0;
+      ShootTrailer(*car);
+      EXPECT_LE(car->carHealth, 0);
+      EXPECT_GT(car->carZombieCount, 0);  // the trailer's hits did it, not the riders' deaths
     }
     EXPECT_TRUE(car->isDestroyed) << how;
     EXPECT_FALSE(lr.zombieCar);
@@ -175,6 +197,36 @@ TEST_F(Targets, TheZombieCarExplodesOnceByRidersKingOrTrailerHits) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(Targets, TheZombieCarsRidersLandOnTheRoadWhenItExplodes) {
+  pd::saveData().autoAim = 0;
+  StartWith(Detail(0, 1, 0, 0, 2), 3);
+  LevelRunner& lr = Runner();
+  Kill(*lr.zombies[0]);
+  ZombieCar& car = *lr.zombieCar;
+  Seconds(12);
+  // A rider shot down in the trailer stays in it while the street runs on.
+  Zombie& first = *car.carZombies[0];
+  const eng::vec3 seat = car.object()->inverseTransformPoint(first.object()->position());
+  Kill(first);
+  Seconds(1);
+  EXPECT_LT(glm::length(car.object()->inverseTransformPoint(first.object()->position()) - seat), 0.01f);
+  ShootTrailer(car);
+  ASSERT_TRUE(car.isDestroyed);
+  Seconds(0.5);  // the riders' 0.4 s throw
+  const float road = lr.zombieHolder->transformPoint({0, -5.5f, 0}).y;
+  const eng::vec3 wreck = lr.zombieHolder->inverseTransformPoint(car.object()->position());  // it rides its chunk
+  for (size_t i = 1; i < car.carZombies.size(); ++i) {  // the first is dead and gone
+    ASSERT_TRUE(car.carZombies[i]) << i;
+    Zombie& z = *car.carZombies[i];
+    const eng::vec3 at = lr.zombieHolder->inverseTransformPoint(z.object()->position());
+    EXPECT_NEAR(z.object()->position().y, road, 0.25f) << i;
+    EXPECT_LT(std::abs(at.z), 6.0f) << i;                      // on the road, beside the car
+    EXPECT_NEAR(at.x, wreck.x, 5.0f) << i;
+  }
+  // The king, thrown off the cab roof, lies on the road as well.
+  EXPECT_NEAR(car.zombieKing->object()->position().y, road, 0.4f);
 }
 
 }  // namespace

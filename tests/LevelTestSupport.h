@@ -7,6 +7,9 @@
 
 #include "CoreTestSupport.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiInput.h"
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
 #include "game/combat/TouchDragger.h"
@@ -62,6 +65,53 @@ class LevelFixture : public SceneFixture {
   }
   void KillAll() {
     for (Zombie* z : Living()) Kill(*z);
+  }
+  // A screen point whose aim ray lands on the object: the middle of the pixels that do, or with
+  // `bottomEdge` of those in the lowest rows (below what stands on it).
+  eng::vec3 ScreenPointOn(const eng::Object& target, bool bottomEdge = false) {
+    const eng::Camera& cam = *core_->mainCamera;
+    const eng::vec3 c = cam.worldToScreenPoint(target.position());
+    eng::Physics& physics = world_.system<eng::Physics>();
+    eng::vec3 sum(0);
+    int n = 0, rows = 0;
+    for (float y = c.y - 300; y < c.y + 300 && !(bottomEdge && rows == 4); y += 4) {
+      const int before = n;
+      for (float x = c.x - 300; x < c.x + 300; x += 4)
+        if (auto hit = physics.raycast(cam.screenPointToRay({x, y})); hit && hit->object == &target) {
+          sum += eng::vec3(x, y, 0);
+          ++n;
+        }
+      if (n > before) ++rows;
+    }
+    if (n == 0) {
+      ADD_FAILURE() << "no aim ray reaches " << target.name;
+      return c;
+    }
+    return sum / static_cast<float>(n);
+  }
+  // The finger goes down and drags the reticle onto a screen point; it stays down.
+  eng::vec2 DragReticleTo(const eng::vec3& screen) {
+    eng::UiInput& ui = world_.system<eng::UiInput>();
+    const TouchDragger& td = *core_->touchDragger;
+    eng::vec2 finger{540, 800};
+    ui.pointerDown(0, finger);
+    Frames(1);
+    finger.x += 20;
+    ui.pointerMove(0, finger);  // past the drag threshold; this much is lost
+    Frames(1);
+    // How far the reticle goes on screen for a step of the finger.
+    const eng::vec3 before = td.dragRef->position();
+    finger += eng::vec2(10, 10);
+    ui.pointerMove(0, finger);
+    Frames(1);
+    const eng::vec3 gain = (td.dragRef->position() - before) / 10.0f;
+    const eng::vec3 d = screen - td.dragRef->position();
+    finger += eng::vec2(d.x / gain.x, d.y / gain.y);
+    ui.pointerMove(0, finger);
+    Frames(1);
+    EXPECT_NEAR(td.dragRef->position().x, screen.x, 1.0f);
+    EXPECT_NEAR(td.dragRef->position().y, screen.y, 1.0f);
+    return finger;
   }
   SimpleLevelBar& Bar() { return *core_->mainUI->levelBar; }
   static LevelDetail Detail(int kind, int sendCount, int eliteCount = 0, int sendMore = 0, int extra = 0) {

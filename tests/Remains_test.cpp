@@ -32,6 +32,27 @@ TEST_F(Remains, ADeadBodyIsPinnedForFiveStepsThenRidesItsChunk) {
   EXPECT_GT(z.object()->position().z, at.z + 3.0f);
 }
 
+TEST_F(Remains, AFlyerShotInTheAirSticksToTheChunkUnderItAndDropsToTheRoad) {
+  pd::saveData().autoAim = 0;
+  StartWith(Detail(5, 1));  // one bat
+  Seconds(1.6);             // its fly-in is over
+  Zombie& bat = *Runner().zombies[0];
+  ASSERT_TRUE(bat.myType->isFlying);
+  bat.isFake = true;  // hovers where it is put
+  bat.object()->setLocalPosition({-15.0f, -4.1f, 0.0f});
+  Frames(1);
+  // Shot through the gun.
+  const eng::vec2 finger = DragReticleTo(ScreenPointOn(*bat.rig->find("hips/spine/chest")));
+  for (int i = 0; i < 60 && !bat.isDestroyed; ++i) Frames(1);
+  world_.system<eng::UiInput>().pointerUp(0, finger);
+  ASSERT_TRUE(bat.isDestroyed);
+  Seconds(0.6);  // pinned for five steps, then the 0.3 s drop
+  ASSERT_NE(bat.object()->parent(), nullptr);
+  EXPECT_NE(bat.object()->parent()->get<Runner_Chunk>(), nullptr);
+  EXPECT_NEAR(bat.object()->localPosition().y, -1.94f, 1e-3f);
+  EXPECT_NEAR(bat.object()->position().y, Runner().zombieHolder->transformPoint({0, -5.5f, 0}).y, 0.01f);
+}
+
 TEST_F(Remains, HangingZombiesDropAndWalk) {
   StartWith(Detail(0, 1, 0, 0, 4), 3);
   LevelRunner& lr = Runner();

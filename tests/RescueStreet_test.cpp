@@ -1,5 +1,5 @@
-// Whole streets played headless by the bot through the automation console, from boot to the
-// end of the street's second level: the rescue, the booking, the choice and the street end.
+// Whole streets played headless by the bot through the automation console, from boot through
+// the street's end: the rescue, the booking, the choice and the street-end stop.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,10 +8,9 @@
 #include "CoreTestSupport.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/Game.h"
+#include "content/Game.h"
 #include "game/core/DataManager.h"
 #include "game/level/AutoPlayer.h"
-#include "game/screens/Links.h"
 
 namespace sr::test {
 namespace {
@@ -23,7 +22,6 @@ struct Street {
 
 Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   resetRunState();
-  resetLinks();
   pd::saveData() = SaveData{};
   eng::random().reseed(seed);
   eng::World world;
@@ -33,10 +31,9 @@ Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   opts.headless = true;
   EXPECT_TRUE(bootGame(world, opts));
   AutoplayOptions ao;
-  ao.levels = 10;  // more than a street has: the bot stops at the street's end
+  ao.levels = 10;  // more than a street has: the bot plays the street-end stop too
   Street s{RunAutoplayHeadless(world, ao).ToJson(), pd::saveData()};
   world.clear();
-  resetLinks();
   return s;
 }
 
@@ -47,25 +44,37 @@ TEST(RescueStreet, TwoStreetsFromBootToTheirEnds) {
   Street a = PlayStreet(11, dir.str());
   EXPECT_EQ(a.summary["won"], 2) << a.summary.dump();
   EXPECT_EQ(a.summary["lost"], 0);
-  EXPECT_EQ(a.summary["stopped"], "end of the street: the gun shop is not part of the game yet");
   EXPECT_EQ(a.save.hiddenLevelID, 2);
   EXPECT_EQ(a.save.savedCount, 1);
-  EXPECT_EQ(a.save.safeHousePeoplePre, std::vector<std::string>{"RunningMan"});
-  EXPECT_EQ(a.save.safeHousePeoplePreDress.size(), 1u);
   EXPECT_EQ(a.save.mysteryRewardLoc, 1);
   EXPECT_EQ(a.save.rescueLoc, 1);
   EXPECT_EQ(a.save.rescueRewardLoc, 1);
   EXPECT_EQ(a.save.firstCatch, 1);
-  EXPECT_EQ(a.save.gold, a.summary["kills"].get<int64_t>() + 100) << "kills and the man's reward";
+  // The street ends in the gun shop; on this early first visit the only way out is the Kolt 45
+  // on the left, bought with the man's reward.
+  EXPECT_EQ(a.save.gold, a.summary["kills"].get<int64_t>() + 100 - 100) << "kills, the man's reward, the gun";
+  EXPECT_EQ(a.save.currentGun, 12);
+  EXPECT_EQ(a.save.gunStatus[12], 1);
+  EXPECT_EQ(a.save.gunShopVisit, 1);
+  EXPECT_EQ(a.save.didFirstGunShop, 1);
+  EXPECT_EQ(a.save.currentStreet, 1);
+  EXPECT_EQ(a.save.totalStreetCount, 1);
+  EXPECT_EQ(a.save.safeHousePeoplePre, std::vector<std::string>{"RunningMan"}) << "waiting for the safe house";
+  EXPECT_EQ(a.save.safeHousePeoplePreDress.size(), 1u);
 
   // Second street on the same save: the rewarded pick (the right card has moved on to the
-  // woman with her baby), a clean grab, $275.
+  // woman with her baby), a clean grab, $275; then the safe house, where on this street the
+  // bot gives both newcomers the top job.
   Street b = PlayStreet(12, dir.str());
   EXPECT_EQ(b.summary["won"], 2) << b.summary.dump();
-  EXPECT_EQ(b.summary["stopped"], "end of the street: the safe house is not part of the game yet");
   EXPECT_EQ(b.save.hiddenLevelID, 4);
-  EXPECT_EQ(b.save.safeHousePeoplePre, (std::vector<std::string>{"RunningMan", "RunningWomanBaby"}));
   EXPECT_GE(b.save.gold, a.save.gold + 275);
+  EXPECT_EQ(b.save.safeHousePeople, (std::vector<std::string>{"RunningMan", "RunningWomanBaby"}));
+  EXPECT_EQ(b.save.jobsTracker, (std::vector<int32_t>{0, 2})) << "Assault Rifle Guard, Supplies Scavenger";
+  EXPECT_EQ(b.save.safeHousePeopleDress.size(), 2u);
+  EXPECT_TRUE(b.save.safeHousePeoplePre.empty()) << "the queue is cleared when the hiring closes";
+  EXPECT_EQ(b.save.currentStreet, 2);
+  EXPECT_EQ(b.save.totalStreetCount, 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "content/level/Street.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "game/core/Layers.h"
 #include "game/level/Runner_SceneManager.h"
 
 namespace sr::content {
@@ -32,7 +33,7 @@ constexpr std::array<uint32_t, 6> kWalls{pal::kTerracotta, pal::kTeal, pal::kMus
                                          pal::kPlum,       pal::kBrick, pal::kCream};
 
 void Road(eng::MeshBuilder& b) {
-  const float y = kGroundY;
+  const float y = kChunkRoadY;
   b.color(pal::kRoad).at({0, y - 0.25f, kLen * 0.5f}).box({2 * kRoadHalfWidth, 0.5f, kLen});
   // Dashed centre line.
   b.color(pal::kRoadLine);
@@ -53,7 +54,7 @@ void Building(eng::MeshBuilder& b, float side, float z0, float width, float heig
   const float depth = 9.0f;
   const float front = side * kFacadeZ;
   const float cx = front + side * depth * 0.5f;
-  const float y0 = kGroundY + 0.2f;
+  const float y0 = kChunkRoadY + 0.2f;
   b.color(wall).at({cx, y0 + height * 0.5f, z0 + width * 0.5f}).bevelBox({depth, height, width - 0.3f}, 0.12f);
   // Roof cornice.
   b.color(pal::kRoof).at({cx, y0 + height + 0.2f, z0 + width * 0.5f}).box({depth + 0.6f, 0.4f, width + 0.1f});
@@ -84,14 +85,14 @@ void Building(eng::MeshBuilder& b, float side, float z0, float width, float heig
 }
 
 void Lamp(eng::MeshBuilder& b, float x, float z, float side) {
-  const float y0 = kGroundY + 0.2f;
+  const float y0 = kChunkRoadY + 0.2f;
   b.color(pal::kMetalDark).at({x, y0 + 2.3f, z}).cylinder(0.09f, 4.6f, 6);
   b.color(pal::kMetalDark).at({x - side * 0.6f, y0 + 4.55f, z}, {0, 0, 90}).cylinder(0.07f, 1.2f, 6);
   b.color(pal::kWindowLit).at({x - side * 1.15f, y0 + 4.4f, z}).sphere(0.22f, 6, 4);
 }
 
 void ParkedCar(eng::MeshBuilder& b, float x, float z, uint32_t paint) {
-  const float y0 = kGroundY;
+  const float y0 = kChunkRoadY;
   b.color(paint).at({x, y0 + 0.7f, z}).bevelBox({1.8f, 0.8f, 4.0f}, 0.15f);
   b.color(paint).at({x, y0 + 1.4f, z - 0.2f}).bevelBox({1.6f, 0.7f, 2.2f}, 0.15f);
   b.color(0x7FB6C8).at({x, y0 + 1.42f, z - 0.2f}).box({1.64f, 0.45f, 1.9f});
@@ -101,7 +102,7 @@ void ParkedCar(eng::MeshBuilder& b, float x, float z, uint32_t paint) {
 }
 
 void Tree(eng::MeshBuilder& b, float x, float z, float s) {
-  const float y0 = kGroundY + 0.2f;
+  const float y0 = kChunkRoadY + 0.2f;
   b.color(pal::kTrunk).at({x, y0 + 0.9f * s, z}).cylinder(0.16f * s, 1.8f * s, 6);
   b.color(pal::kTree).at({x, y0 + 2.4f * s, z}).sphere(1.0f * s, 7, 5);
   b.color(0x5E8F55).at({x + 0.3f * s, y0 + 3.0f * s, z - 0.2f * s}).sphere(0.65f * s, 6, 4);
@@ -151,7 +152,7 @@ eng::MeshPtr SkyMesh() {
   eng::MeshBuilder b("Sky");
   // Backdrop walls far behind the buildings on both sides.
   for (float s : {-1.0f, 1.0f}) {
-    b.color(pal::kSkyLow).at({s * 40.0f, kGroundY + 20.0f, kLen * 0.5f}).box({0.5f, 50.0f, kLen});
+    b.color(pal::kSkyLow).at({s * 40.0f, kChunkRoadY + 20.0f, kLen * 0.5f}).box({0.5f, 50.0f, kLen});
   }
   return b.build();
 }
@@ -177,20 +178,20 @@ eng::Object* BuildChunk(eng::World& w, int kind) {
   eng::MaterialPtr mat = SharedVertexLit();
   eng::Object* root = Node(w, "StreetChunk" + std::to_string(kind), nullptr);
   auto* chunk = root->add<Runner_Chunk>();
-  // A thin band over the road: bodies lying on it (or standing on it) overlap it, and only the
-  // lowest hit box of a walking zombie reaches down into it.
+  // A band over the road: bodies lying or standing on it overlap it, and so do flyers, so a
+  // body that dies in the air finds the chunk under it.
   auto* sticky = root->add<eng::BoxCollider>();
   sticky->isTrigger = true;
-  sticky->center = {0, kGroundY + 0.1f, kLen * 0.5f};
-  sticky->size = {2 * (kRoadHalfWidth + 9.0f), 0.4f, kLen};
+  sticky->center = {0, kChunkRoadY - 0.2f + kStickyBandHeight * 0.5f, kLen * 0.5f};
+  sticky->size = {2 * (kRoadHalfWidth + 9.0f), kStickyBandHeight, kLen};
 
   MeshNode(w, "Road", root, m.road, mat);
   // Seen from the vehicle, chunk +x is on the left: the side the close shots look across.
   eng::Object* left = MeshNode(w, "BuildingsLeft", root, m.right, mat);
-  left->layer = Runner_Chunk::kBuildingLayer;
+  left->layer = Layers::kBuilding;
   left->tag = "ClearSide";
   eng::Object* right = MeshNode(w, "BuildingsRight", root, m.left, mat);
-  right->layer = Runner_Chunk::kBuildingLayer;
+  right->layer = Layers::kBuilding;
   right->tag = "ClearSideRight";
   MeshNode(w, "PropsLeft", root, m.propsR, mat)->tag = "ClearSide";
   MeshNode(w, "PropsRight", root, m.propsL, mat)->tag = "ClearSideRight";
@@ -229,7 +230,7 @@ void RegisterChunkTemplates() {
 
 eng::Object* BuildGround(eng::World& w, eng::Object* parent) {
   // One still slab under the whole street for what falls on it (the thrown grenade); the moving
-  // chunks carry only their thin triggers.
+  // chunks carry only their trigger bands.
   eng::Object* o = Node(w, "Ground", parent, {0, 0, 100.0f});
   auto* slab = o->add<eng::BoxCollider>();
   slab->center = {0, kGroundY - 0.5f, 0};
@@ -239,8 +240,9 @@ eng::Object* BuildGround(eng::World& w, eng::Object* parent) {
 
 eng::Object* BuildMountains(eng::World& w, eng::Object* parent) {
   static eng::MeshPtr mesh = MountainMesh();
-  // The scenery root stands at world z 150 turned round: local z 58 is world z 92.
-  eng::Object* o = MeshNode(w, "Mountains", parent, mesh, SharedVertexLit(), {0, 0, kSceneryZ - 92.0f});
+  // The scenery root stands at world z 150 turned round: local z 58 is world z 92. The peaks
+  // are modelled in the street's heights, so they undo the root's lowering.
+  eng::Object* o = MeshNode(w, "Mountains", parent, mesh, SharedVertexLit(), {0, -kSceneryY, kSceneryZ - 92.0f});
   o->add<SlowMountainMover>();
   return o;
 }

@@ -3,6 +3,7 @@
 #include "content/level/Street.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "game/core/Layers.h"
 #include "game/level/Runner_SceneManager.h"
 
 namespace sr::content {
@@ -19,7 +20,7 @@ TEST(StreetChunks, EachHasBuildingsSideSceneryAndAStickyRoad) {
     ASSERT_TRUE(chunk->skyBkgd);
     int buildings = 0, left = 0, right = 0;
     for (eng::Object* part : c->children()) {
-      if (part->layer == Runner_Chunk::kBuildingLayer) ++buildings;
+      if (part->layer == Layers::kBuilding) ++buildings;
       if (part->tag == "ClearSide") ++left;
       if (part->tag == "ClearSideRight") ++right;
     }

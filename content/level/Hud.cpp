@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/Layers.h"
 #include "game/combat/Gun.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
@@ -201,10 +202,10 @@ Street BuildStreet(eng::World& w) {
   Street s;
   // Bullets, body fragments and debris share the layer the aim ray ignores; among themselves
   // they do not collide.
-  w.system<eng::Physics>().ignoreLayerCollision(eng::Physics::kIgnoreRaycastLayer, eng::Physics::kIgnoreRaycastLayer);
+  w.system<eng::Physics>().ignoreLayerCollision(Layers::kIgnoreRay, Layers::kIgnoreRay);
   s.levelManager = w.create("LevelManager")->add<LevelManager>();
   eng::Object* scenery = w.create("Runner_SceneManager");
-  scenery->setLocalPosition({0, 0, kSceneryZ});
+  scenery->setLocalPosition({0, kSceneryY, kSceneryZ});
   scenery->setLocalEulerAngles({0, kSceneryYaw, 0});
   s.sceneManager = scenery->add<Runner_SceneManager>();
   s.sceneManager->chunks = StreetChunkNames();

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/Layers.h"
 #include "game/armoury/GunContainer.h"
 #include "game/armoury/Vehicle.h"
 #include "game/combat/Grenade.h"
@@ -28,7 +29,7 @@ namespace sr::content {
 
 namespace {
 
-constexpr int kIgnoreRay = eng::Physics::kIgnoreRaycastLayer;
+constexpr int kIgnoreRay = Layers::kIgnoreRay;
 
 eng::MeshPtr MarkerMesh() {
   eng::MeshBuilder b("AimMarker");
@@ -182,7 +183,7 @@ eng::Object* BuildLevel6(eng::World& w) {
   lr->gunRotator = rotator;
   eng::Object* holder = Node(w, "gunHolder", rotator);
   eng::Object* gunObj = Node(w, "gun", holder, {0, 0, 0}, {0, 0, 0}, eng::vec3(1.3f));
-  gunObj->layer = 15;
+  gunObj->layer = Layers::kGun;
   auto* gun = gunObj->add<Gun>();
   lr->gun = gun;
   eng::Object* container = BuildGunModels(w, gunObj);
@@ -216,7 +217,9 @@ eng::Object* BuildLevel6(eng::World& w) {
   gun->bulletRef = bullet->add<Bullet>();
   auto* brb = bullet->add<eng::Rigidbody>();
   brb->useGravity = false;
-  brb->mass = 2;  // 8000 over a step: 80 units a second, a streak of light rather than a hitscan
+  // 8000 over a step: 320 units a second. A shot lives 0.1 s, so it carries 30 units: past the
+  // zombie car's trailer at its stop (13 units off), and still a streak of light, not a hitscan.
+  brb->mass = 0.5f;
   auto* bcol = bullet->add<eng::BoxCollider>();
   bcol->size = {0.08f, 0.08f, 0.4f};
   bullet->setActive(false);

@@ -36,5 +36,12 @@ inline constexpr float kFacadeZ = 14.3f;  // window zombies jump out at 14.64
 // way they move) is world +z, away from the vehicle and down the street.
 inline constexpr float kSceneryZ = 150.0f;
 inline constexpr float kSceneryYaw = 180.0f;
+// In a chunk's own frame the road is at y -1.94: a flyer that dies over a chunk sticks to it and
+// drops to that height. The scenery root is lowered so that the road still lies at kGroundY.
+inline constexpr float kChunkRoadY = -1.94f;
+inline constexpr float kSceneryY = kGroundY - kChunkRoadY;
+// The chunk's sticky band reaches from the road up over the flyers' heights (up to 1.46 above
+// the road), so a body that dies in the air finds the chunk under it.
+inline constexpr float kStickyBandHeight = 2.0f;
 
 }  // namespace sr::content

@@ -10,7 +10,6 @@
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
 #include "game/core/Util.h"
-#include "game/screens/CoreLinks.h"
 #include "game/screens/Home.h"
 #include "game/screens/LevelComplete.h"
 #include "game/screens/Retry.h"
@@ -239,8 +238,10 @@ LevelComplete* BuildLevelComplete(World& w, Object* canvas, Object* rig) {
   lc->bottomContent = bottom;
   Label(w, "hint", bottom, vec2(0, 0), vec2(0.44f, 0.05f), 0.03f, "Survivor on board!");
   lc->collectContainer = w.create("collectContainer", bottom);
-  lc->collectBtn = Button(w, "collectBtn", lc->collectContainer.get(), vec2(0, -0.07f), vec2(0.2f, 0.06f),
-                          "collect", "COLLECT", kGo);
+  // No flow of the game reaches this button, so it carries no command: only its look.
+  lc->collectBtn = Rect(w, "collectBtn", lc->collectContainer.get(), vec2(0, -0.07f), vec2(0.2f, 0.06f));
+  Fill(lc->collectBtn.get(), kGo, 1, 0.06f * 0.3f);
+  Label(w, "Label", lc->collectBtn.get(), vec2(0), vec2(0.2f, 0.06f), 0.06f * 0.45f, "COLLECT");
   lc->collectContainer->setActive(false);  // nothing in the game leads there
   // The celebration rides in front of the camera (the rig looks along its -X).
   Object* fx = w.create("LevelCompleteFx", rig);
@@ -368,7 +369,6 @@ void AttachRescueScreens(Core& core, const RescueScreens& s) {
   core.retry = s.retry;
   core.retryReward = s.retryReward;
   core.nextPopup = s.nextPopup;
-  LinkScreensToCore(core);
 }
 
 }  // namespace sr

@@ -31,7 +31,7 @@ struct RescueScreens {
 // canvas: the main overlay canvas; rig: the camera rig (the celebration effects ride in front
 // of the camera). Every screen starts hidden.
 RescueScreens BuildRescueScreens(eng::World& w, eng::Object* canvas, eng::Object* rig);
-// Hands the screens to Core (its fields and the HUD's grab meter) and fills the link table.
+// Hands the screens to Core: its fields and the HUD's grab meter.
 void AttachRescueScreens(Core& core, const RescueScreens& s);
 
 }  // namespace sr

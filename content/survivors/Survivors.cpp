@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/Layers.h"
 #include "game/enemies/ChunkSticker.h"
 #include "game/screens/SalarySpam.h"
 #include "game/survivors/HeadDynamic.h"
@@ -38,7 +39,6 @@ constexpr uint32_t kSkinTones[] = {0xF1C29B, 0xD9A07A, 0x9C6B4E};
 constexpr uint32_t kClothes[] = {0xF28C28, 0x3FA7D6, 0xF2F2F2, 0xE84A5F, 0x6BD66B, 0xFFC94A, 0x8E6FD8, 0x2E9C9C};
 constexpr uint32_t kInk = 0x1E1A2E;
 constexpr uint32_t kShoe = 0x3A3340;
-constexpr int kSurvivorLayer = 17;
 
 MaterialPtr Mat(const std::string& name, uint32_t hex) { return eng::makeMaterial(name, eng::rgb(hex)); }
 MaterialPtr White() {
@@ -52,7 +52,7 @@ Object* Node(World& w, const std::string& name, Object* parent, vec3 pos = vec3(
   o->setLocalPosition(pos);
   o->setLocalEulerAngles(rot);
   o->setLocalScale(scale);
-  o->layer = kSurvivorLayer;
+  o->layer = Layers::kSurvivor;
   return o;
 }
 
@@ -397,7 +397,7 @@ Object* BuildHuman(World& w, const Look& look) {
 
   const float hipHeight = 0.95f;
   Object* root = w.create(look.name);
-  root->layer = kSurvivorLayer;
+  root->layer = Layers::kSurvivor;
   auto* rm = root->add<RunningMan>();
   rm->savedPath = look.name;
   rm->speech = look.speech;
@@ -482,7 +482,7 @@ Object* BuildHuman(World& w, const Look& look) {
 
 Object* BuildDog(World& w) {
   Object* root = w.create("RunningDog");
-  root->layer = kSurvivorLayer;
+  root->layer = Layers::kSurvivor;
   auto* rm = root->add<RunningMan>();
   rm->savedPath = "RunningDog";
   rm->isDog = true;

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/Layers.h"
 #include "game/enemies/ChunkSticker.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
@@ -16,8 +17,11 @@ namespace sr::content {
 
 namespace {
 
-constexpr int kIgnoreRay = eng::Physics::kIgnoreRaycastLayer;
-constexpr int kTrailerLayer = 3;
+constexpr int kIgnoreRay = Layers::kIgnoreRay;
+constexpr eng::vec3 kTrailerAt{-2.2f, -0.35f, 0};
+// The road is at y -1.12 in the car's frame (it stands at -4.38 over the road at -5.5); the
+// riders' landing places lie about 0.78 below their frame's origin.
+constexpr eng::vec3 kRidersFrame{0, -1.12f + 0.78f, 0};
 
 eng::MeshPtr CabMesh() {
   eng::MeshBuilder b("ZombieCab");
@@ -56,6 +60,12 @@ eng::MeshPtr TrailerPart(int i) {
   return b.build();
 }
 
+// A rider belongs to the car, dead or alive: without a sticker of its own it stays on the car,
+// which sticks to the street for all of them when it explodes.
+void RideTheCar(eng::World& w, eng::Object& rider) {
+  if (auto* cs = rider.get<ChunkSticker>()) w.destroy(cs);
+}
+
 eng::Object* BuildZombieCar(eng::World& w) {
   eng::Object* root = Node(w, "ZombieCar", nullptr);
   root->layer = kIgnoreRay;
@@ -73,8 +83,8 @@ eng::Object* BuildZombieCar(eng::World& w) {
   MeshNode(w, "cab", root, cab, mat, {0, -1.1f, 0});
 
   // The trailer behind the cab; its parts flash when bullets hit it.
-  eng::Object* trailer = Node(w, "trailer", root, {-2.2f, -0.35f, 0});
-  trailer->layer = kTrailerLayer;  // bullets strike it; they do not collide on their own layer
+  eng::Object* trailer = Node(w, "trailer", root, kTrailerAt);
+  trailer->layer = Layers::kTrailer;  // bullets strike it; they do not collide on their own layer
   trailer->add<TrailerHit>();
   auto* tcol = trailer->add<eng::BoxCollider>();
   tcol->size = {3.6f, 0.9f, 2.4f};
@@ -85,21 +95,26 @@ eng::Object* BuildZombieCar(eng::World& w) {
   for (int i = 0; i < 4; ++i) MeshNode(w, "part" + std::to_string(i), trailer, parts[i], Tinted("trailer", paint[i]), at[i]);
   car->trailer = trailer;
 
-  // Six riders standing in the trailer, held by their stop flags; the king on the cab roof.
+  // Six riders standing on the trailer's bed, held by their stop flags; the king on the cab
+  // roof. They ride in an upright frame of the car's own, not the trailer's, which tips over
+  // when the car explodes: the places they are thrown to must lie on the road.
+  eng::Object* riders = Node(w, "riders", root, kRidersFrame);
   const eng::vec3 seats[6] = {{0.9f, 0.12f, 0.6f},  {0.9f, 0.12f, -0.6f}, {0.0f, 0.12f, 0.7f},
                               {0.0f, 0.12f, -0.7f}, {-0.9f, 0.12f, 0.6f}, {-0.9f, 0.12f, -0.6f}};
   for (const eng::vec3& s : seats) {
     eng::Object* z = BuildZombie(w, "mini");
-    z->setParent(trailer, false);
-    z->setLocalPosition(s);
+    z->setParent(riders, false);
+    z->setLocalPosition(kTrailerAt + s - kRidersFrame);
     Zombie* zomb = z->get<Zombie>();
     zomb->isStationary = true;
+    RideTheCar(w, *z);
     car->carZombies.emplace_back(zomb);
   }
   eng::Object* king = BuildZombie(w, "king");
-  king->setParent(root, false);
-  king->setLocalPosition({0.9f, 1.25f, 0});
+  king->setParent(riders, false);
+  king->setLocalPosition(eng::vec3(0.9f, 1.25f, 0) - kRidersFrame);
   king->get<Zombie>()->isStationary = true;
+  RideTheCar(w, *king);
   car->zombieKing = king->get<Zombie>();
 
   eng::Object* boom = Node(w, "exploder", root, {0, 0.5f, 0}, {0, 0, 0}, eng::vec3(3));

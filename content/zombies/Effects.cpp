@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/Layers.h"
 #include "game/combat/Grenade.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/DelayDestroyer.h"
@@ -39,7 +40,7 @@ eng::Object* Fragment(eng::World& w) {
     return b.build();
   }();
   eng::Object* o = Node(w, "ExplodeFragment", nullptr);
-  o->layer = eng::Physics::kIgnoreRaycastLayer;
+  o->layer = Layers::kIgnoreRay;
   o->add<ExplodeFragment>();
   // Thirty of these fly from every kill: a light body, not a rigid body in the physics world.
   auto* db = o->add<Debris>();
@@ -86,7 +87,7 @@ BlastRefs BuildBlastParts(eng::World& w, eng::Object* parent, float scale) {
   // Debris templates, hidden; copies are coloured like the zombies.
   for (int i = 0; i < 3; ++i) {
     eng::Object* p = Node(w, "piece" + std::to_string(i), parent);
-    p->layer = eng::Physics::kIgnoreRaycastLayer;
+    p->layer = Layers::kIgnoreRay;
     p->add<GrenadePiece>();
     auto* db = p->add<Debris>();
     db->radius = 0.12f;

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/Layers.h"
 #include "game/combat/Grenade.h"
 #include "game/combat/TouchDragger.h"
 #include "game/enemies/ChunkSticker.h"
@@ -30,7 +31,7 @@ void SkinBinder::update(float) {
 
 namespace {
 
-constexpr int kIgnoreRay = eng::Physics::kIgnoreRaycastLayer;
+constexpr int kIgnoreRay = Layers::kIgnoreRay;
 constexpr float kZombieScale = 1.5f;
 
 struct Look {
@@ -141,19 +142,28 @@ eng::MeshPtr ArmMesh(const Look& l, const eng::vec3& axis, bool fore, const char
       name);
 }
 
-}  // namespace
-
-eng::Object* BuildZombie(eng::World& w, const std::string& kind) {
-  gKind = kind;
-  const Look l = LookFor(kind);
-  const bool blob = kind == "blob", among = kind == "among", bat = kind == "bat";
-  const eng::MaterialPtr body = Tinted("zombieBody", 0xDDEFD0);
-
+// What the phases of BuildZombie share.
+struct Kit {
+  eng::World& w;
+  const std::string& kind;
+  Look l;
+  eng::MaterialPtr body;
   ZombieBones z;
+  Zombie* zomb = nullptr;
+  SkinBinder* skin = nullptr;
+};
+
+// The root with its components, the body mesh under geom and the spine under rig.
+void AddRootAndSpine(Kit& k) {
+  eng::World& w = k.w;
+  const std::string& kind = k.kind;
+  const Look& l = k.l;
+  ZombieBones& z = k.z;
+  const eng::MaterialPtr& body = k.body;
   // Zombies stand about three units tall, a head taller than the vehicle's bonnet.
   z.root = Node(w, "Zombie_" + kind, nullptr, {0, 0, 0}, {0, 90, 0}, eng::vec3(l.scale * kZombieScale));
   z.root->layer = kIgnoreRay;
-  auto* zomb = z.root->add<Zombie>();
+  k.zomb = z.root->add<Zombie>();
   auto* sticker = z.root->add<ChunkSticker>();
   sticker->setEnabled(false);
   auto* rb = z.root->add<eng::Rigidbody>();
@@ -171,13 +181,24 @@ eng::Object* BuildZombie(eng::World& w, const std::string& kind) {
           },
           "Pelvis"),
       body);
-  auto* skin = z.geom->add<SkinBinder>();
+  k.skin = z.geom->add<SkinBinder>();
 
   z.rig = Node(w, "rig", z.root);
   z.hips = Node(w, "hips", z.rig, {0, hipY, 0});
   z.spine = Node(w, "spine", z.hips, {0, 0.1f, 0}, {l.hunch, 0, 0});
   z.chest = Node(w, "chest", z.spine, {0, l.torsoLen * 0.45f, 0});
+}
 
+// The torso, with what each kind wears on it.
+void AddTorso(Kit& k) {
+  eng::World& w = k.w;
+  const std::string& kind = k.kind;
+  const Look& l = k.l;
+  ZombieBones& z = k.z;
+  SkinBinder* skin = k.skin;
+  const eng::MaterialPtr& body = k.body;
+  const bool blob = k.kind == "blob";
+  const bool among = k.kind == "among";
   // Torso.
   Part(w, "torso", z.spine,
        Build(
@@ -223,7 +244,17 @@ eng::Object* BuildZombie(eng::World& w, const std::string& kind) {
            },
            "Torso"),
        *skin, body);
+}
 
+// The head, or for kinds without a neck a head box on top of the body, and the body's hit boxes.
+void AddHead(Kit& k) {
+  eng::World& w = k.w;
+  const Look& l = k.l;
+  ZombieBones& z = k.z;
+  SkinBinder* skin = k.skin;
+  const eng::MaterialPtr& body = k.body;
+  const bool blob = k.kind == "blob";
+  const bool bat = k.kind == "bat";
   // Head.
   if (l.headSize > 0) {
     z.head = Node(w, "head", z.chest, {0, l.torsoLen * 0.55f + l.headSize * 0.35f, 0.02f});
@@ -269,7 +300,16 @@ eng::Object* BuildZombie(eng::World& w, const std::string& kind) {
   }
   HitBox(z.chest, {0, 0, 0}, {l.torsoWidth * 1.05f, l.torsoLen * 1.1f, 0.45f + l.belly}, false);
   HitBox(z.hips, {0, -l.legLen * 0.45f, 0}, {l.torsoWidth * 0.9f, l.legLen * 0.95f, 0.35f}, false);
+}
 
+// The arms, with the claws.
+void AddArms(Kit& k) {
+  eng::World& w = k.w;
+  const Look& l = k.l;
+  ZombieBones& z = k.z;
+  Zombie* zomb = k.zomb;
+  SkinBinder* skin = k.skin;
+  const eng::MaterialPtr& body = k.body;
   // Arms, built along the axis that the hanging pose turns upwards.
   const eng::vec3 hangL(58.098f, 255.984f, 174.243f), hangR(86.883f, 183.787f, 102.893f);
   const float shoulderY = l.torsoLen * 0.42f;
@@ -285,7 +325,15 @@ eng::Object* BuildZombie(eng::World& w, const std::string& kind) {
   Part(w, "fore", z.foreR, ArmMesh(l, axisR, true, "ForeR"), *skin, body);
   zomb->armLeft = z.armL;
   zomb->armRight = z.armR;
+}
 
+// Thighs and shins, with the shoes.
+void AddLegs(Kit& k) {
+  eng::World& w = k.w;
+  const Look& l = k.l;
+  ZombieBones& z = k.z;
+  SkinBinder* skin = k.skin;
+  const eng::MaterialPtr& body = k.body;
   // Legs.
   const float thigh = l.legLen * 0.5f;
   for (float s : {-1.0f, 1.0f}) {
@@ -306,22 +354,35 @@ eng::Object* BuildZombie(eng::World& w, const std::string& kind) {
     (s < 0 ? z.thighL : z.thighR) = t;
     (s < 0 ? z.shinL : z.shinR) = sh;
   }
+}
 
-  if (bat) {
-    for (float s : {-1.0f, 1.0f}) {
-      eng::Object* wing = Node(w, s < 0 ? "wingLeft" : "wingRight", z.chest, {s * 0.2f, 0.15f, -0.12f});
-      Part(w, "wingMesh", wing,
-           Build(
-               [&](eng::MeshBuilder& b) {
-                 const eng::vec2 pts[] = {{0, 0}, {0.9f, 0.35f}, {1.2f, -0.05f}, {0.85f, -0.2f}, {0.55f, -0.05f}, {0.3f, -0.25f}};
-                 b.color(0x4A3458).at({0, 0, 0}, {0, 0, 0}, {s, 1, 1}).extrude(pts, 0.04f);
-               },
-               s < 0 ? "WingL" : "WingR"),
-           *skin, body);
-      (s < 0 ? z.wingL : z.wingR) = wing;
-    }
+// A bat's wings.
+void AddWings(Kit& k) {
+  eng::World& w = k.w;
+  ZombieBones& z = k.z;
+  SkinBinder* skin = k.skin;
+  const eng::MaterialPtr& body = k.body;
+  for (float s : {-1.0f, 1.0f}) {
+    eng::Object* wing = Node(w, s < 0 ? "wingLeft" : "wingRight", z.chest, {s * 0.2f, 0.15f, -0.12f});
+    Part(w, "wingMesh", wing,
+         Build(
+             [&](eng::MeshBuilder& b) {
+               const eng::vec2 pts[] = {{0, 0}, {0.9f, 0.35f}, {1.2f, -0.05f}, {0.85f, -0.2f}, {0.55f, -0.05f}, {0.3f, -0.25f}};
+               b.color(0x4A3458).at({0, 0, 0}, {0, 0, 0}, {s, 1, 1}).extrude(pts, 0.04f);
+             },
+             s < 0 ? "WingL" : "WingR"),
+         *skin, body);
+    (s < 0 ? z.wingL : z.wingR) = wing;
   }
+}
 
+// The elite crown, the window-glass burst and the king's crown.
+void AddMarks(Kit& k) {
+  eng::World& w = k.w;
+  const std::string& kind = k.kind;
+  const Look& l = k.l;
+  ZombieBones& z = k.z;
+  Zombie* zomb = k.zomb;
   // The elite mark: a gold crown floating over the head.
   eng::Object* elite = MeshNode(w, "eliteIcon", z.head,
                                 Build(
@@ -358,11 +419,23 @@ eng::Object* BuildZombie(eng::World& w, const std::string& kind) {
                  "KingCrown"),
              SharedVertexLit(), {0, l.headSize + 0.02f, 0});
   }
+}
 
-  if (kind == "exploder") AddWalkingBomb(w, z, *zomb);
+}  // namespace
 
-  AddZombieAnimator(w, z, kind);
-  return z.root;
+eng::Object* BuildZombie(eng::World& w, const std::string& kind) {
+  gKind = kind;
+  Kit k{w, kind, LookFor(kind), Tinted("zombieBody", 0xDDEFD0), {}};
+  AddRootAndSpine(k);
+  AddTorso(k);
+  AddHead(k);
+  AddArms(k);
+  AddLegs(k);
+  if (kind == "bat") AddWings(k);
+  AddMarks(k);
+  if (kind == "exploder") AddWalkingBomb(w, k.z, *k.zomb);
+  AddZombieAnimator(w, k.z, kind);
+  return k.z.root;
 }
 
 void RegisterZombieTemplates() {

@@ -485,178 +485,204 @@ std::string Console::handleLine(std::string_view line) {
   return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// One row per command: its name in "cmd" and the member that runs it.
+const Console::Command Console::kCommands[] = {
+    {"step", &Console::runStep},
+    {"button", &Console::runButton},
+    {"pointer", &Console::runPointer},
+    {"get", &Console::runGet},
+    {"set", &Console::runSet},
+    {"call", &Console::runCall},
+    {"list", &Console::runList},
+    {"snapshot", &Console::runSnapshot},
+    {"screenshot", &Console::runScreenshot},
+    {"quit", &Console::runQuit},
+};
+
 Json Console::dispatch(const Json& req) {
   if (!req.is_object()) return failure("a command is a JSON object");
   auto cmdIt = req.find("cmd");
   if (cmdIt == req.end() || !cmdIt->is_string()) return failure("\"cmd\" must be a string");
   const std::string& cmd = cmdIt->get_ref<const std::string&>();
-  std::string err;
-
-  if (cmd == "step") {
-    auto f = req.find("frames");
-    auto s = req.find("seconds");
-    if (f != req.end() && s != req.end()) return failure("give \"frames\" or \"seconds\", not both");
-    long long frames = 1;
-    if (f != req.end()) {
-      const bool inRange =
-          f->is_number_integer() &&
-          (f->is_number_unsigned() ? f->get<uint64_t>() <= static_cast<uint64_t>(kMaxStepFrames)
-                                   : f->get<int64_t>() >= 0 && f->get<int64_t>() <= kMaxStepFrames);
-      if (!inRange)
-        return failure("\"frames\" must be a whole number from 0 to " + std::to_string(kMaxStepFrames));
-      frames = f->get<long long>();
-    } else if (s != req.end()) {
-      const double sec = s->is_number() ? s->get<double>() : -1;
-      const double n = std::round(sec / static_cast<double>(kFrame));
-      if (!s->is_number() || !(sec >= 0) || !(n <= static_cast<double>(kMaxStepFrames)))
-        return failure("\"seconds\" must be a number from 0 to " +
-                       std::to_string(kMaxStepFrames / 60) + " (60 frames a second)");
-      frames = static_cast<long long>(n);
-    }
-    for (long long i = 0; i < frames; ++i) {
-      if (frameRunner_)
-        frameRunner_();
-      else
-        world_.frame(kFrame);
-    }
-    Json r = success();
-    r["frame"] = world_.frameCount();
-    r["time"] = world_.time();
-    return r;
-  }
-
-  if (cmd == "button") {
-    const std::string* ev = stringArg(req, "event", err);
-    if (!ev) return failure(err);
-    ButtonEvent e;
-    if (*ev == "down")
-      e = ButtonEvent::Down;
-    else if (*ev == "up")
-      e = ButtonEvent::Up;
-    else if (*ev == "click")
-      e = ButtonEvent::Click;
-    else
-      return failure("\"event\" must be down, up or click, not " + shown(*ev));
-    const std::string* command = stringArg(req, "command", err);
-    if (!command) return failure(err);
-    if (!buttonFinder_) return failure("buttons are not available");
-    if (!buttonFinder_(*command, e))
-      return failure("no active button carries the command " + shown(*command));
-    return success();
-  }
-
-  if (cmd == "pointer") {
-    const std::string* ev = stringArg(req, "event", err);
-    if (!ev) return failure(err);
-    PointerPhase p;
-    if (*ev == "down")
-      p = PointerPhase::Down;
-    else if (*ev == "drag")
-      p = PointerPhase::Drag;
-    else if (*ev == "up")
-      p = PointerPhase::Up;
-    else
-      return failure("\"event\" must be down, drag or up, not " + shown(*ev));
-    float x = 0, y = 0;
-    if (!numberArg(req, "x", x, err) || !numberArg(req, "y", y, err)) return failure(err);
-    if (!pointerSink_) return failure("pointer input is not available");
-    pointerSink_(p, vec2(x, y));
-    return success();
-  }
-
-  if (cmd == "get" || cmd == "set") {
-    const std::string* path = stringArg(req, "path", err);
-    if (!path) return failure(err);
-    Result r;
-    if (cmd == "get") {
-      r = get(*path);
-    } else {
-      auto v = req.find("value");
-      if (v == req.end()) return failure("\"value\" is missing");
-      r = set(*path, *v);
-    }
-    if (!r.ok) return failure(r.error);
-    Json j = success();
-    j["value"] = std::move(r.value);
-    return j;
-  }
-
-  if (cmd == "call") {
-    const std::string* path = stringArg(req, "path", err);
-    if (!path) return failure(err);
-    const std::string* op = stringArg(req, "op", err);
-    if (!op) return failure(err);
-    Result r = call(*path, *op);
-    if (!r.ok) return failure(r.error);
-    return success();
-  }
-
-  if (cmd == "list") {
-    Json j = success();
-    auto p = req.find("path");
-    if (p == req.end()) {
-      j["sections"] = sectionNames();
-      return j;
-    }
-    const std::string* path = stringArg(req, "path", err);
-    if (!path) return failure(err);
-    Target t;
-    if (!resolve(*path, t, err)) return failure(err);
-    if (t.kind == Target::Kind::Field && isRefToComponent(t.field)) {
-      t.component = t.field.ops->component(t.field.ptr);
-      t.kind = t.component ? Target::Kind::Component : Target::Kind::Null;
-    } else if (t.kind == Target::Kind::Field && isRefToObject(t.field)) {
-      t.object = t.field.ops->object(t.field.ptr);
-      t.kind = t.object ? Target::Kind::Object : Target::Kind::Null;
-    }
-    if (t.kind == Target::Kind::Component) {
-      std::vector<std::string> names;
-      Describer d = Describer::lister(names);
-      t.component->describe(d);
-      j["type"] = t.component->typeName();
-      j["fields"] = names;
-      Json ops = Json::array();
-      for (const Operation& o : t.component->operations()) ops.push_back(o.name);
-      j["operations"] = std::move(ops);
-    } else if (t.kind == Target::Kind::Root) {
-      Json names = Json::array();
-      t.section->fields([&](std::string_view n, FieldRef) { names.push_back(std::string(n)); });
-      j["fields"] = std::move(names);
-    } else if (t.kind == Target::Kind::Object) {
-      Json comps = Json::array();
-      for (const auto& c : t.object->components())
-        if (c->alive()) comps.push_back(c->typeName());
-      j["components"] = std::move(comps);
-    } else if (t.kind == Target::Kind::Field && isList(t.field)) {
-      j["size"] = t.field.ops->size(t.field.ptr);
-    } else {
-      return failure(shown(*path) + " has nothing to list");
-    }
-    return j;
-  }
-
-  if (cmd == "snapshot") {
-    Json j = snapshot();
-    j["ok"] = true;
-    return j;
-  }
-
-  if (cmd == "screenshot") {
-    const std::string* file = stringArg(req, "file", err);
-    if (!file) return failure(err);
-    if (!screenshotter_) return failure("not rendering: screenshots need the windowed front end");
-    if (!screenshotter_(*file, err)) return failure("screenshot failed: " + err);
-    Json j = success();
-    j["file"] = *file;
-    return j;
-  }
-
-  if (cmd == "quit") {
-    quit_ = true;
-    return success();
-  }
-
+  for (const Command& c : kCommands)
+    if (c.name == cmd) return (this->*c.run)(req);
   return failure("unknown command " + shown(cmd));
+}
+
+Json Console::runStep(const Json& req) {
+  auto f = req.find("frames");
+  auto s = req.find("seconds");
+  if (f != req.end() && s != req.end()) return failure("give \"frames\" or \"seconds\", not both");
+  long long frames = 1;
+  if (f != req.end()) {
+    const bool inRange =
+        f->is_number_integer() &&
+        (f->is_number_unsigned() ? f->get<uint64_t>() <= static_cast<uint64_t>(kMaxStepFrames)
+                                 : f->get<int64_t>() >= 0 && f->get<int64_t>() <= kMaxStepFrames);
+    if (!inRange)
+      return failure("\"frames\" must be a whole number from 0 to " + std::to_string(kMaxStepFrames));
+    frames = f->get<long long>();
+  } else if (s != req.end()) {
+    const double sec = s->is_number() ? s->get<double>() : -1;
+    const double n = std::round(sec / static_cast<double>(kFrame));
+    if (!s->is_number() || !(sec >= 0) || !(n <= static_cast<double>(kMaxStepFrames)))
+      return failure("\"seconds\" must be a number from 0 to " +
+                     std::to_string(kMaxStepFrames / 60) + " (60 frames a second)");
+    frames = static_cast<long long>(n);
+  }
+  for (long long i = 0; i < frames; ++i) {
+    if (frameRunner_)
+      frameRunner_();
+    else
+      world_.frame(kFrame);
+  }
+  Json r = success();
+  r["frame"] = world_.frameCount();
+  r["time"] = world_.time();
+  return r;
+}
+
+Json Console::runButton(const Json& req) {
+  std::string err;
+  const std::string* ev = stringArg(req, "event", err);
+  if (!ev) return failure(err);
+  ButtonEvent e;
+  if (*ev == "down")
+    e = ButtonEvent::Down;
+  else if (*ev == "up")
+    e = ButtonEvent::Up;
+  else if (*ev == "click")
+    e = ButtonEvent::Click;
+  else
+    return failure("\"event\" must be down, up or click, not " + shown(*ev));
+  const std::string* command = stringArg(req, "command", err);
+  if (!command) return failure(err);
+  if (!buttonFinder_) return failure("buttons are not available");
+  if (!buttonFinder_(*command, e))
+    return failure("no active button carries the command " + shown(*command));
+  return success();
+}
+
+Json Console::runPointer(const Json& req) {
+  std::string err;
+  const std::string* ev = stringArg(req, "event", err);
+  if (!ev) return failure(err);
+  PointerPhase p;
+  if (*ev == "down")
+    p = PointerPhase::Down;
+  else if (*ev == "drag")
+    p = PointerPhase::Drag;
+  else if (*ev == "up")
+    p = PointerPhase::Up;
+  else
+    return failure("\"event\" must be down, drag or up, not " + shown(*ev));
+  float x = 0, y = 0;
+  if (!numberArg(req, "x", x, err) || !numberArg(req, "y", y, err)) return failure(err);
+  if (!pointerSink_) return failure("pointer input is not available");
+  pointerSink_(p, vec2(x, y));
+  return success();
+}
+
+// The reply to a get or set: the field's value as read.
+Json Console::valueReply(Result r) {
+  if (!r.ok) return failure(r.error);
+  Json j = success();
+  j["value"] = std::move(r.value);
+  return j;
+}
+
+Json Console::runGet(const Json& req) {
+  std::string err;
+  const std::string* path = stringArg(req, "path", err);
+  if (!path) return failure(err);
+  return valueReply(get(*path));
+}
+
+Json Console::runSet(const Json& req) {
+  std::string err;
+  const std::string* path = stringArg(req, "path", err);
+  if (!path) return failure(err);
+  auto v = req.find("value");
+  if (v == req.end()) return failure("\"value\" is missing");
+  return valueReply(set(*path, *v));
+}
+
+Json Console::runCall(const Json& req) {
+  std::string err;
+  const std::string* path = stringArg(req, "path", err);
+  if (!path) return failure(err);
+  const std::string* op = stringArg(req, "op", err);
+  if (!op) return failure(err);
+  Result r = call(*path, *op);
+  if (!r.ok) return failure(r.error);
+  return success();
+}
+
+Json Console::runList(const Json& req) {
+  std::string err;
+  Json j = success();
+  auto p = req.find("path");
+  if (p == req.end()) {
+    j["sections"] = sectionNames();
+    return j;
+  }
+  const std::string* path = stringArg(req, "path", err);
+  if (!path) return failure(err);
+  Target t;
+  if (!resolve(*path, t, err)) return failure(err);
+  if (t.kind == Target::Kind::Field && isRefToComponent(t.field)) {
+    t.component = t.field.ops->component(t.field.ptr);
+    t.kind = t.component ? Target::Kind::Component : Target::Kind::Null;
+  } else if (t.kind == Target::Kind::Field && isRefToObject(t.field)) {
+    t.object = t.field.ops->object(t.field.ptr);
+    t.kind = t.object ? Target::Kind::Object : Target::Kind::Null;
+  }
+  if (t.kind == Target::Kind::Component) {
+    std::vector<std::string> names;
+    Describer d = Describer::lister(names);
+    t.component->describe(d);
+    j["type"] = t.component->typeName();
+    j["fields"] = names;
+    Json ops = Json::array();
+    for (const Operation& o : t.component->operations()) ops.push_back(o.name);
+    j["operations"] = std::move(ops);
+  } else if (t.kind == Target::Kind::Root) {
+    Json names = Json::array();
+    t.section->fields([&](std::string_view n, FieldRef) { names.push_back(std::string(n)); });
+    j["fields"] = std::move(names);
+  } else if (t.kind == Target::Kind::Object) {
+    Json comps = Json::array();
+    for (const auto& c : t.object->components())
+      if (c->alive()) comps.push_back(c->typeName());
+    j["components"] = std::move(comps);
+  } else if (t.kind == Target::Kind::Field && isList(t.field)) {
+    j["size"] = t.field.ops->size(t.field.ptr);
+  } else {
+    return failure(shown(*path) + " has nothing to list");
+  }
+  return j;
+}
+
+Json Console::runSnapshot(const Json&) {
+  Json j = snapshot();
+  j["ok"] = true;
+  return j;
+}
+
+Json Console::runScreenshot(const Json& req) {
+  std::string err;
+  const std::string* file = stringArg(req, "file", err);
+  if (!file) return failure(err);
+  if (!screenshotter_) return failure("not rendering: screenshots need the windowed front end");
+  if (!screenshotter_(*file, err)) return failure("screenshot failed: " + err);
+  Json j = success();
+  j["file"] = *file;
+  return j;
+}
+
+Json Console::runQuit(const Json&) {
+  quit_ = true;
+  return success();
 }
 
 }  // namespace eng

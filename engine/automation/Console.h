@@ -117,6 +117,25 @@ class Console : public System {
   Json sectionJson(const Section& s);
   Json dispatch(const Json& req);
 
+  // The commands, one member each; dispatch finds them in kCommands by name.
+  using Handler = Json (Console::*)(const Json& req);
+  struct Command {
+    std::string_view name;
+    Handler run;
+  };
+  static const Command kCommands[];
+  Json runStep(const Json& req);
+  Json runButton(const Json& req);
+  Json runPointer(const Json& req);
+  Json runGet(const Json& req);
+  Json runSet(const Json& req);
+  Json runCall(const Json& req);
+  Json runList(const Json& req);
+  Json runSnapshot(const Json& req);
+  Json runScreenshot(const Json& req);
+  Json runQuit(const Json& req);
+  static Json valueReply(Result r);
+
   World& world_;
   std::vector<Section> sections_;
   std::vector<std::pair<std::string, std::function<Json()>>> stats_;

@@ -10,6 +10,7 @@
 #include "game/combat/Gun.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/core/DelayDestroyer.h"
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
@@ -27,7 +28,7 @@ namespace {
 LevelRunner* Runner() { return gv::core ? gv::core->levelRunner.get() : nullptr; }
 
 void ShowTouchArea(bool on) {
-  if (gv::core && gv::core->touchDragger) gv::core->touchDragger->object()->setActive(on);
+  if (auto* touchDragger = Need(&Core::touchDragger, "core.touchDragger")) touchDragger->object()->setActive(on);
 }
 
 // The white full-screen flash of a blast.
@@ -123,7 +124,7 @@ void Grenade::ResetBomb() {
   bombCounter = 0;
   if (bombFill) bombFill->fillAmount = 1;
   if (sparkles) sparkles->stop();
-  if (gv::core && gv::core->bombButton) gv::core->bombButton->setActive(false);
+  if (auto* bombButton = Need(&Core::bombButton, "core.bombButton")) bombButton->setActive(false);
 }
 
 void Grenade::FillBomb() {
@@ -142,7 +143,7 @@ void Grenade::MaxBomb() {
 void Grenade::ShowBomb() {
   Pulse();
   if (bomb) bomb->setActive(true);
-  if (gv::core && gv::core->bombButton) gv::core->bombButton->setActive(true);
+  if (auto* bombButton = Need(&Core::bombButton, "core.bombButton")) bombButton->setActive(true);
   if (sparkles) sparkles->play();
 }
 
@@ -197,7 +198,7 @@ void Grenade::EndTutorial() {
   world().setTimeScale(1);
   bombTutorial->object()->setActive(false);
   ShowTouchArea(true);
-  if (gv::core && gv::core->touchDragger) gv::core->touchDragger->ResetTarget();
+  if (auto* touchDragger = Need(&Core::touchDragger, "core.touchDragger")) touchDragger->ResetTarget();
 }
 
 void Grenade::Throw() {

@@ -339,6 +339,9 @@ void GunBase::describe(eng::Describer& d) {
 }
 
 void Bullet::Used() {
+  // The finishing bullet carries the camera: what it meets on the way takes its hit, and it
+  // flies on to the boss.
+  if (cameraBullet) return;
   cancelInvoke("DelayedDestroy");
   wasUsed = true;
   world().destroy(object());

@@ -11,7 +11,10 @@
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
+#include "game/core/Wiring.h"
 #include "game/level/LevelRunner.h"
+#include "game/screens/LevelComplete.h"
+#include "game/screens/Retry.h"
 
 namespace sr {
 
@@ -45,9 +48,12 @@ void DamageFader::Close() {
 }
 
 void DamageFader::SetFade() {
-  // The level complete screen closes the fader while it shows (levelComplete), once it exists.
+  if (LevelComplete* lc = Need(&Core::levelComplete, "core.levelComplete"); lc && lc->object()->activeSelf()) {
+    Close();
+    return;
+  }
   object()->setActive(true);
-  LevelRunner* lr = gv::core ? gv::core->levelRunner.get() : nullptr;
+  LevelRunner* lr = Need(&Core::levelRunner, "core.levelRunner");
   if (!lr) return;
   const float alpha = EdgeAlpha(lr->deathCounter, lr->deathCounterMax);
   SetEdges(alpha);

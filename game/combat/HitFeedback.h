@@ -72,6 +72,7 @@ class CamShakeSimple : public eng::ComponentT<CamShakeSimple> {
   void describe(eng::Describer& d) override {
     d.field("originalCameraPosition", originalCameraPosition);
     d.field("shakeAmt", shakeAmt);
+    d.field("mainCamera", mainCamera);
     d.op("CameraShake", &CamShakeSimple::CameraShake);
     d.op("StopShaking", &CamShakeSimple::StopShaking);
   }

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/armoury/GunShopUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/MainUI.h"
@@ -15,11 +16,16 @@
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/SimpleLevelBar.h"
 #include "game/core/DataManager.h"
+#include "game/core/Layers.h"
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/safehouse/SafeHouseUI.h"
+#include "game/safehouse/StorageUI.h"
+#include "game/screens/FullSafePopup.h"
 #include "game/screens/Home.h"
-#include "game/screens/Links.h"
+#include "game/screens/LevelComplete.h"
+#include "game/survivors/Speech.h"
 #include "game/screens/Retry.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
@@ -54,8 +60,8 @@ void Core::start() {
   // The tween service keeps room for 5000 tweens from its start.
   eng::tweens(world());
   eng::Physics& physics = world().system<eng::Physics>();
-  physics.ignoreLayerCollision(15, 14);
-  physics.ignoreLayerCollision(10, 17);
+  physics.ignoreLayerCollision(Layers::kGun, Layers::kNoGun);
+  physics.ignoreLayerCollision(Layers::kNoSurvivor, Layers::kSurvivor);
   if (mainCamera) gv::deviceMode = DeviceModeFor(mainCamera->aspect());
   if (camShake && mainCamera) {
     camShake->mainCamera = mainCamera;
@@ -66,6 +72,12 @@ void Core::start() {
     if (gv::core) gv::core->InitServices();
   };
   DataManager::Load();
+}
+
+void Core::onDestroy() {
+  if (gv::core.get() != this) return;
+  gv::core = nullptr;
+  DataManager::onLoaded = nullptr;
 }
 
 void Core::InitServices() {
@@ -118,14 +130,15 @@ void Core::BeginLevel() {
 
 void Core::BeginNextLevel() {
   PlaceCamera(kStreetCamPos, kStreetCamRot);
-  if (home) home->Close();
-  if (sceneManager) sceneManager->OnSides();
-  if (levelManager) {
-    levelManager->ClearLevel();
-    levelManager->InitLevel(false);
+  if (Runner_SceneManager* scenery = Need(sceneManager, "core.sceneManager")) scenery->OnSides();
+  if (LevelManager* m = Need(levelManager, "core.levelManager")) {
+    m->ClearLevel();
+    m->InitLevel(false);
   }
   GA::LogLevelStart(pd::saveData().hiddenLevelID);
   gv::StartLevelTime();
+  // Last: the new level sets the street's long shadows, the closed home screen the short ones.
+  if (Home* h = Need(home, "core.home")) h->Close();
 }
 
 void Core::OnApplicationFocus(bool focus) {
@@ -154,26 +167,25 @@ void Core::EnterHome() {
 }
 
 void Core::AutoNext() {
-  // The level manager is reached through the level's links until it joins the scene.
-  if (ask(links().isFinalLevel, false)) return;
-  call(links().initLevel, false);
+  LevelManager* m = Need(levelManager, "core.levelManager");
+  if (!m || m->isFinalLevel) return;
+  m->InitLevel(false);
 }
 
 void Core::PlayNextLevel() {
+  // The city map may not have been built yet (a street that ended without it).
+  if (city) Awaiting("core.city", "City.Close");
   gv::runnerLoadPath = "";
   gv::streetProgress = 0;
+  // The new street's first level has no survivor, so it pays nothing.
+  if (Home* h = Need(home, "core.home")) h->savedMoneyAmount = 0;
   BeginLevel();
 }
 
 void Core::OpenRoundComplete() { SaveGame(); }
 
 // The city map replaces these when it joins the game.
-void Core::OpenCity(bool) {
-  // The street is over: its event flags and its level go; the map itself is still missing.
-  gv::isGunShop = gv::isStorage = gv::isSafeHouse = gv::isBoss = 0;
-  if (levelManager) levelManager->ClearLevel();
-  ReportMissing("core.city (the city map)");
-}
+void Core::OpenCity(bool) { ReportMissing("core.city (the city map)"); }
 void Core::RemakeCity() { ReportMissing("core.city (the city map)"); }
 
 eng::Object* Core::Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,
@@ -208,7 +220,8 @@ void Core::PlaceCamera(const eng::vec3& pos, const eng::vec3& rot) {
 }
 
 void Core::describe(eng::Describer& d) {
-  // The references whose types are part of the build; the others join as their screens do.
+  // The references whose types are part of the build; the others (the pending fields of
+  // game/Subsystems.cpp) join as their screens do.
   d.field("adsRef", adsRef);
   d.field("Max", Max);
   d.field("isLoaded", isLoaded);
@@ -219,7 +232,14 @@ void Core::describe(eng::Describer& d) {
   d.field("cameraMover", cameraMover);
   d.field("bombButton", bombButton);
   d.field("levelManager", levelManager);
+  d.field("nextPopup", nextPopup);
+  d.field("retry", retry);
+  d.field("retryReward", retryReward);
+  d.field("endSpeech", endSpeech);
+  d.field("levelComplete", levelComplete);
+  d.field("home", home);
   d.field("levelRunner", levelRunner);
+  d.field("messageManager", messageManager);
   d.field("touchDragger", touchDragger);
   d.field("sceneManager", sceneManager);
   d.field("damageFader", damageFader);
@@ -227,6 +247,10 @@ void Core::describe(eng::Describer& d) {
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);
+  d.field("gunShop", gunShop);
+  d.field("storageShop", storageShop);
+  d.field("safeHouse", safeHouse);
+  d.field("fullSafe", fullSafe);
   d.op("InitServices", &Core::InitServices);
   d.op("SetupAds", &Core::SetupAds);
   d.op("LoadData", &Core::LoadData);

@@ -134,6 +134,8 @@ class Core : public eng::ComponentT<Core> {
   void onApplicationFocus(bool focus) override { OnApplicationFocus(focus); }
   void onApplicationPause(bool pause) override { OnApplicationPause(pause); }
   void onApplicationQuit() override { OnApplicationQuit(); }
+  // The hooks that lead back here go with this Core.
+  void onDestroy() override;
 
   // Device class from a camera aspect (width / height): "ipad", "old" or "normal".
   static const char* DeviceModeFor(double aspect);

@@ -48,11 +48,7 @@ class MainUI : public eng::ComponentT<MainUI> {
   void RefreshMedals() {}
   void RefreshUI() {}
 
-  void describe(eng::Describer& d) override {
-    d.field("titleTxt", titleTxt);
-    d.op("Pulse", &MainUI::Pulse);
-    d.op("KillPulse", &MainUI::KillPulse);
-  }
+  void describe(eng::Describer& d) override;
 };
 
 }  // namespace sr

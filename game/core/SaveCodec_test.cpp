@@ -15,7 +15,7 @@ namespace sr {
 namespace {
 
 std::string fixture(const std::string& name) {
-  std::ifstream f(std::string(SR_SOURCE_DIR) + "/../shared/nrbf-oracle/fixtures/" + name, std::ios::binary);
+  std::ifstream f(std::string(SR_SOURCE_DIR) + "/game/core/testdata/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), {}};
 }
 

@@ -33,8 +33,10 @@ inline void writeText(const std::string& path, std::string_view text) {
   f.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// The save fixtures kept with the tests: the default and a rich record as the .NET serializer
+// wrote them (.gd), and their canonical dumps (.txt).
 inline std::string fixturePath(const std::string& name) {
-  return std::string(SR_SOURCE_DIR) + "/../shared/nrbf-oracle/fixtures/" + name;
+  return std::string(SR_SOURCE_DIR) + "/game/core/testdata/" + name;
 }
 
 // A fresh folder, removed with everything in it at the end of the test.
@@ -105,7 +107,12 @@ inline std::vector<ProcResult> runAll(const std::vector<std::vector<std::string>
   return results;
 }
 
-inline std::string oraclePath() { return std::string(SR_SOURCE_DIR) + "/../shared/nrbf-oracle/oracle"; }
+// The .NET reference tool: SR_NRBF_ORACLE if set, else the checkout beside this one.
+inline std::string oraclePath() {
+  const char* env = std::getenv("SR_NRBF_ORACLE");
+  if (env && *env) return env;
+  return std::string(SR_SOURCE_DIR) + "/../shared/nrbf-oracle/oracle";
+}
 
 // Whether the reference tool runs here; `why` says what is missing when it does not.
 inline bool oracleAvailable(std::string* why) {
@@ -114,12 +121,13 @@ inline bool oracleAvailable(std::string* why) {
   if (state < 0) {
     if (access(oraclePath().c_str(), X_OK) != 0) {
       state = 0;
-      reason = "the reference tool is missing at " + oraclePath();
+      reason = "needs the .NET serializer, but its reference tool is not at " + oraclePath() +
+               " (set SR_NRBF_ORACLE to its path)";
     } else {
       TempDir dir;
       auto r = runAll({{oraclePath(), "default", dir.file("probe.gd")}}, 1)[0];
       state = r.status == 0;
-      if (!state) reason = "the reference tool does not run (exit " + std::to_string(r.status) + "): " + r.err;
+      if (!state) reason = "needs the .NET serializer, but its reference tool does not run (exit " + std::to_string(r.status) + "): " + r.err;
     }
   }
   if (why) *why = reason;

@@ -2,11 +2,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "game/core/Core.h"
 #include "game/core/Util.h"
+#include "game/core/gv.h"
 
 namespace sr {
 
@@ -52,6 +55,25 @@ void ReportMissing(std::string_view what) {
 }
 uint64_t MissingCollaborators() { return gMissing; }
 void ResetMissingCollaborators() { gMissing = 0; }
+
+Core* CurrentCore() { return gv::core.get(); }
+LevelRunner* CurrentLevel() {
+  Core* c = CurrentCore();
+  return c ? c->levelRunner.get() : nullptr;
+}
+
+bool IsPending(std::string_view field) {
+  const auto pending = PendingFields();
+  return std::find(pending.begin(), pending.end(), field) != pending.end();
+}
+
+void Awaiting(std::string_view field, std::string_view step) {
+  if (!IsPending(field)) {
+    ReportMissing(field);
+    return;
+  }
+  spdlog::warn("{} is not built yet: {} skipped", field, step);
+}
 
 CommandFn FindCommand(Press press, std::string_view name) {
   const auto& table = Tables().commands[static_cast<int>(press)];

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Tracked.h"
 
@@ -20,6 +21,7 @@ namespace sr {
 
 class Core;
 class ButtonCore;
+class LevelRunner;
 
 // --- collaborators ---
 
@@ -40,6 +42,31 @@ T* Need(T* p, std::string_view what) {
   ReportMissing(what);
   return nullptr;
 }
+
+// The booted game's Core (gv::core) and its running level; null when there is none.
+Core* CurrentCore();
+LevelRunner* CurrentLevel();
+
+// A field of gv::core or of the running level, e.g. Need(&Core::home, "core.home") or
+// Need(&LevelRunner::sittingMan, "core.levelRunner.sittingMan"): logged as missing when the
+// game, the level or the field is not there.
+template <class T, class C>
+  requires(std::is_same_v<C, Core> || std::is_same_v<C, LevelRunner>)
+T* Need(eng::Ref<T> C::*field, std::string_view what) {
+  C* owner = nullptr;
+  if constexpr (std::is_same_v<C, Core>)
+    owner = CurrentCore();
+  else
+    owner = CurrentLevel();
+  return owner ? Need(owner->*field, what) : Need(static_cast<T*>(nullptr), what);
+}
+
+// A collaborator whose screen is still being built (listed once in PendingFields(),
+// game/Subsystems.cpp): the step that would call it is skipped with a warning.
+// A name not on that list is a missing collaborator.
+void Awaiting(std::string_view field, std::string_view step);
+bool IsPending(std::string_view field);
+std::span<const std::string_view> PendingFields();
 
 // --- router rows ---
 

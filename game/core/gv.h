@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Tracked.h"
 #include "game/core/Util.h"
 
 namespace sr {
@@ -47,7 +48,8 @@ class AudioSource;
 
 class gv {
  public:
-  inline static Core* core = nullptr;  // set when Core is first enabled
+  // Set when Core starts; reads as none once that Core is destroyed.
+  inline static eng::Ref<Core> core;
 
 #define SR_GV_DECLARE(type, name, value) inline static type name = value;
   SR_GV_FIELDS(SR_GV_DECLARE)

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/World.h"
+#include "game/core/Core.h"
 #include "game/core/DataManager.h"
 
 namespace sr {
@@ -172,9 +174,13 @@ TEST_F(GvTest, FieldsInOrderWithTheirLaunchDefaults) {
     else if constexpr (std::is_same_v<T, bool>) f = !f;
     else f = static_cast<T>(f + 42);
   });
-  gv::core = reinterpret_cast<Core*>(&gv::core);
+  eng::World world;
+  eng::Object* coreObj = world.create("Core");
+  coreObj->setActive(false);  // never starts
+  gv::core = coreObj->add<Core>();
+  ASSERT_TRUE(gv::core);
   gv::RestoreDefaults();
-  EXPECT_EQ(gv::core, nullptr);
+  EXPECT_FALSE(gv::core);
 
   Seen seen;
   gv::visit(seen);

@@ -273,7 +273,7 @@ void Boss::FlashMe() {
 
 void Boss::TriggerArrowCam() {
   isDestroyed = true;
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (Gun* g = TheGun()) {
     g->FireCamera();
     g->DisableTargetFull();
@@ -388,6 +388,12 @@ void Boss::describe(eng::Describer& d) {
   d.field("amongGeom", amongGeom);
   d.field("bossRoot", bossRoot);
   d.field("amongRoot", amongRoot);
+  d.field("sfxStep", sfxStep);
+  d.field("sfxThrow", sfxThrow);
+  d.field("sfxHit", sfxHit);
+  d.field("sfxShout", sfxShout);
+  d.field("sfxBurst", sfxBurst);
+  d.field("sfxCheer", sfxCheer);
   d.op("BeginSequence", &Boss::BeginSequence);
   d.op("ShowGoogly", &Boss::ShowGoogly);
   d.op("FinishTossExplode", &Boss::FinishTossExplode);

@@ -42,7 +42,7 @@ void TossedZombie::FlashMe() {
 
 void TossedZombie::ExplodeMe() {
   eng::World& w = world();
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   LevelRunner* lr = core ? core->levelRunner.get() : nullptr;
   if (core && core->messageManager) core->messageManager->SendMsg("HEAD SHOT!", true, false);
   if (eng::ParticleSystem* e = explode.get()) {
@@ -102,6 +102,7 @@ void TossedZombie::describe(eng::Describer& d) {
   d.field("geom", geom);
   d.field("explode", explode);
   d.field("tossTarget", tossTarget);
+  d.field("sfxPop", sfxPop);
   d.op("ShowTossTarget", &TossedZombie::ShowTossTarget);
   d.op("HideTossTarget", &TossedZombie::HideTossTarget);
   d.op("ExplodeMe", &TossedZombie::ExplodeMe);

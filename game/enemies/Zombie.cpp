@@ -13,6 +13,7 @@
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
 #include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
@@ -20,6 +21,7 @@
 #include "game/enemies/Debris.h"
 #include "game/enemies/ZombieCar.h"
 #include "game/core/DelayDestroyer.h"
+#include "game/core/Progression.h"
 #include "game/level/LevelRunner.h"
 #include "game/survivors/Speech.h"
 
@@ -113,18 +115,14 @@ void Zombie::fixedUpdate(float) {
 void Zombie::MoveForward(LevelRunner& lr) {
   if (caughtPlayer || shouldKilled || waveMode || isStationary) return;
   SaveData& save = pd::saveData();
-  float speed = 0.08f;
-  if (myType->isBomb)
-    speed = 0.12f;
-  else if (KindIs("ghoul") || KindIs("bat"))
-    speed = 0.16f;
+  float speed = myType->walkSpeed;
 
   eng::vec3 p = object()->localPosition();
   if (p.x < -40.0f) speed *= 2;
   if (p.x > kDangerX) {
     if (myType->isBomb) {
       if (p.x > kBombStopX) {
-        if (save.hiddenLevelID >= 100) lr.ExplodeCar();
+        if (save.hiddenLevelID >= Progression::kDeadlyFrom) lr.ExplodeCar();
         return;
       }
       speed = gv::didRetry ? 0.01f : 0.04f;
@@ -132,13 +130,14 @@ void Zombie::MoveForward(LevelRunner& lr) {
       speed = 0.001f;
     }
     lr.isHitting = true;
-    if (lr.deathCounter <= 0 && save.hiddenLevelID >= 100) {
+    if (lr.deathCounter <= 0 && save.hiddenLevelID >= Progression::kDeadlyFrom) {
       TriggerKill();
       return;
     }
     if (p.x > kStopX) speed = 0;
     Grenade* g = lr.grenadeExplode.get();
-    if (!lr.hasShownBomb && g && !g->bombUsed && save.bombTutorial == 0 && save.hiddenLevelID >= 1) {
+    if (!lr.hasShownBomb && g && !g->bombUsed && save.bombTutorial == 0 &&
+        save.hiddenLevelID >= Progression::kGrenadeFrom) {
       save.bombTutorial = 1;
       g->MaxBomb();
       g->ShowTutorial();
@@ -150,7 +149,7 @@ void Zombie::MoveForward(LevelRunner& lr) {
 
 void Zombie::TriggerKill() {
   LevelRunner* lr = Runner();
-  if (!lr || lr->caughtPlayer || pd::saveData().hiddenLevelID < 2) return;
+  if (!lr || lr->caughtPlayer || pd::saveData().hiddenLevelID < Progression::kCatchFrom) return;
   if (!lr->runningMan) {
     lr->ExplodeCar();
     return;
@@ -171,7 +170,7 @@ void Zombie::HitMe(const eng::vec3& _position, bool _isHead) {
     a->setEnabled(false);
     a->setEnabled(true);
     if (_isHead) {
-      if (gv::core && gv::core->messageManager) gv::core->messageManager->SendMsg("HEAD SHOT!", false, true);
+      if (auto* messageManager = Need(&Core::messageManager, "core.messageManager")) messageManager->SendMsg("HEAD SHOT!", false, true);
       a->playFromStart("WasHitHead");
     } else {
       a->playFromStart("WasHit2");
@@ -220,7 +219,7 @@ void Zombie::ExplodeMe() {
   SaveData& save = pd::saveData();
   if (explode) explode->object()->setParent(object()->parent(), true);
   save.gold += IsElite() ? 25 : 1;
-  if (gv::core) gv::core->UpdateCoins();
+  if (Core* c = Need(CurrentCore(), "core")) c->UpdateCoins();
   eliteIcon->setActive(false);
   if (explode)
     if (auto* dd = explode->object()->get<DelayDestroyer>()) dd->DestroyMe(2.0f);

@@ -16,6 +16,8 @@ struct ZombieType {
   bool canSendMore = true;
   bool allowedRandom = true;  // informative only: the random pick goes by row position
   bool isBomb = false;
+  // Local units per physics step on the open street (doubled far away, slowed at the vehicle).
+  float walkSpeed = 0.08f;
 
   // Name of the resource template the level instantiates for this kind.
   std::string TemplateName() const {

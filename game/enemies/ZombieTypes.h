@@ -13,17 +13,18 @@ class ZombieTypes {
  public:
   // Constant-initialised, so it is ready before any other static needs it and can never change.
   static constexpr std::array<ZombieType, 10> zombies{{
-      // _path,     health, damage, splitter, flying, canBeExtra, canSendMore, allowedRandom, isBomb
-      {"basic", 1, 1, false, false, true, true, true, false},
-      {"among", 1, 1, false, false, true, true, true, false},
-      {"stick", 1, 1, false, false, true, true, true, false},
-      {"ghoul", 1, 1, false, false, true, true, true, false},
-      {"bomb", 3, 1, false, false, true, true, true, false},
-      {"bat", 1, 1, false, true, false, true, true, false},
-      {"blob", 5, 1, true, false, false, false, true, false},
-      {"mini", 2, 1, false, false, true, true, false, false},
-      {"king", 15, 1, false, false, true, true, false, false},
-      {"exploder", 10, 1, false, false, true, true, false, true},
+      // _path,     health, damage, splitter, flying, canBeExtra, canSendMore, allowedRandom, isBomb,
+      // walkSpeed
+      {"basic", 1, 1, false, false, true, true, true, false, 0.08f},
+      {"among", 1, 1, false, false, true, true, true, false, 0.08f},
+      {"stick", 1, 1, false, false, true, true, true, false, 0.08f},
+      {"ghoul", 1, 1, false, false, true, true, true, false, 0.16f},
+      {"bomb", 3, 1, false, false, true, true, true, false, 0.08f},
+      {"bat", 1, 1, false, true, false, true, true, false, 0.16f},
+      {"blob", 5, 1, true, false, false, false, true, false, 0.08f},
+      {"mini", 2, 1, false, false, true, true, false, false, 0.08f},
+      {"king", 15, 1, false, false, true, true, false, false, 0.08f},
+      {"exploder", 10, 1, false, false, true, true, false, true, 0.12f},
   }};
 
   // Rows a generated level may draw from: all but the last three.

@@ -36,7 +36,7 @@ LevelRunner* Runner() { return gv::core ? gv::core->levelRunner.get() : nullptr;
 constexpr const char* kDefaultAnswers[] = {
     "OfferNo",        "eliteOk",       "okNoAds",      "notifyNo",   "rateNo",
     "retry",          "next",          "homeChoice0",  "saveQuestion0", "retryRewardNoThanks",
-    "TreasureNoThanks", "gunsNoThanks", "storageNoThanks", "fullSafeNo", "closeGuns",
+    "TreasureNoThanks", "closeGuns",
     "closeVehicles",  "closeSafeHouse", "tapToPlay",    "play",
 };
 
@@ -273,7 +273,7 @@ bool AutoPlayer::Think() {
       return false;
     }
   }
-  if (Chest() || Rescue() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
+  if (Chest() || Rescue() || Interludes() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
   if (done_) return false;
   if (world_.frameCount() - lastProgressFrame_ > opt_.stallFrames)
     Stop("nothing to play or answer after the level (the screens that follow are not part of the game yet)");

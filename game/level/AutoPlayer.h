@@ -67,6 +67,10 @@ class AutoPlayer {
   bool FightBoss(LevelRunner& lr);
   bool Chest();
   void AimAt(const eng::vec3& point);
+  // The street-end stops: gun shop, safe-house hiring, storage (AutoPlayerInterludes.cpp).
+  bool Interludes();
+  // True once the same choice (state) has been on screen for a moment.
+  bool Settled(uint64_t state);
   void Press(const eng::vec2& p);
   void Release();
   bool Button(const char* event, const char* command);
@@ -92,7 +96,6 @@ class AutoPlayer {
   int grabs_ = 0;        // grabs judged so far
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
-  double streetEndSince_ = -1;
   const void* bossSeen_ = nullptr;  // the boss being fought, counted once when it ends
   bool bossOver_ = false;
   int bossFights_ = 0;   // boss fights begun, retries included
@@ -101,6 +104,8 @@ class AutoPlayer {
   bool letThrough_ = false;  // this throw is let through on purpose
   int chests_ = 0;       // chests answered; opened and declined in turn
   bool chestAnswered_ = false;
+  uint64_t choiceState_ = 0;
+  double choiceSince_ = 0;
   bool done_ = false;
   double wallStart_ = 0;
 };

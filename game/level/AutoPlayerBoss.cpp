@@ -102,7 +102,7 @@ bool AutoPlayer::FightBoss(LevelRunner& lr) {
 }
 
 bool AutoPlayer::Chest() {
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (!core) return false;
   TreasureUI* ui = core->mainUI ? core->mainUI->treasure.get() : nullptr;
   if (!ui || !Shown(ui->object())) {

@@ -1,8 +1,7 @@
 // The bot's side of a rescue: it taps the grab inside the window most of the time and misses
 // on purpose one grab in three so the second chance is played too, takes and declines that
 // chance in turn, picks the free and the rewarded survivor in turn (by the progress too, so
-// successive runs on one save play both), and stops at the end of a
-// street, whose events come with later parts of the game.
+// successive runs on one save play both).
 #include <spdlog/spdlog.h>
 
 #include <cmath>
@@ -23,17 +22,10 @@ namespace sr {
 
 namespace {
 bool Shown(const eng::Component* c) { return c && c->object()->activeInHierarchy(); }
-
-const char* StreetEnd() {
-  if (gv::isGunShop == 1) return "the gun shop";
-  if (gv::isSafeHouse == 1) return "the safe house";
-  if (gv::isStorage == 1) return "the storage room";
-  return nullptr;
-}
 }  // namespace
 
 bool AutoPlayer::Rescue() {
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   if (!core) return false;
 
   // The grab: wait for the arrows to be where this grab wants them.
@@ -65,6 +57,7 @@ bool AutoPlayer::Rescue() {
     return false;
   }
 
+
   // The choice of the next survivor: free and rewarded in turn.
   if (Home* h = core->home.get(); Shown(h) && h->bottomContent && h->bottomContent->activeInHierarchy()) {
     const char* cmd = (pd::saveData().hiddenLevelID / 2 + picks_) % 2 == 0 ? "homeChoice0" : "homeChoice1";
@@ -74,17 +67,6 @@ bool AutoPlayer::Rescue() {
       answerCooldown_ = 20;
       return true;
     }
-  }
-
-  // The end of the street: its event is not part of the game yet, so the bot stops there.
-  if (const char* event = StreetEnd(); event && !Shown(core->levelComplete.get())) {
-    if (streetEndSince_ < 0) streetEndSince_ = world_.time();
-    if (world_.time() - streetEndSince_ > 5.0) {
-      Stop(std::string("end of the street: ") + event + " is not part of the game yet");
-      return true;
-    }
-  } else {
-    streetEndSince_ = -1;
   }
   return false;
 }

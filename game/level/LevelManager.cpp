@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/level/LevelRunner.h"
@@ -19,21 +20,21 @@ void LevelManager::InitLevel(bool _isBoss) {
   currentLevel = o->get<Level>();
   isFinalLevel = false;
   LevelRunner* lr = o->get<LevelRunner>();
-  if (gv::core) gv::core->levelRunner = lr;
+  if (Core* c = Need(CurrentCore(), "core")) c->levelRunner = lr;
   if (lr) lr->InitMe(_isBoss);
 }
 
 void LevelManager::ClearLevel() {
   spdlog::info("CLEAR LEVEL");
   if (!currentLevel) return;
-  if (gv::core && gv::core->levelRunner) gv::core->levelRunner->ClearLevel();
+  if (auto* levelRunner = Need(&Core::levelRunner, "core.levelRunner")) levelRunner->ClearLevel();
   world().destroy(currentLevel->object());
   currentLevel.reset();
 }
 
 void LevelManager::ButtonDown() {
   if (!currentLevel || pd::saveData().currentLevel != 6) return;
-  if (gv::core && gv::core->levelRunner) gv::core->levelRunner->WasTapped();
+  if (auto* levelRunner = Need(&Core::levelRunner, "core.levelRunner")) levelRunner->WasTapped();
 }
 
 void LevelManager::FinishLevel() {

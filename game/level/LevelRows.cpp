@@ -6,7 +6,6 @@
 #include "game/combat/Gun.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelRunner.h"
-#include "game/screens/Links.h"
 #include "game/screens/Retry.h"
 
 namespace sr {
@@ -37,9 +36,10 @@ constexpr CommandRow kCommands[] = {
     {Press::Click, "retry",
      [](Core& c, ButtonCore*) {
        Haptic();
-       const bool isBoss = ask(links().levelIsBoss, false);
+       LevelRunner* level = Need(c.levelRunner, "core.levelRunner");
+       const bool isBoss = level && level->isBoss;
        gv::didRetry = true;
-       call(links().initLevel, isBoss);
+       if (auto* m = Need(c.levelManager, "core.levelManager")) m->InitLevel(isBoss);
        if (auto* r = Need(c.retry, "core.retry")) r->Close();
      }},
 };

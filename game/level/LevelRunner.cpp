@@ -1,5 +1,6 @@
 // Level setup: tuning, the first zombies, the survivor, the HUD and the camera.
 #include "game/level/LevelRunner.h"
+#include "game/armoury/GunShopGame.h"
 #include "game/screens/Home.h"
 #include "game/screens/Retry.h"
 
@@ -20,6 +21,7 @@
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
 #include "game/core/DataManager.h"
+#include "game/core/Progression.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/enemies/Boss.h"
@@ -86,11 +88,24 @@ int LevelRunner::ExtraKind() const {
 }
 
 void LevelRunner::InitMe(bool _isBoss) {
-  eng::World& w = world();
   Core& core = *gv::core;
-  SaveData& save = pd::saveData();
   SimpleLevelBar* bar = core.mainUI ? core.mainUI->levelBar.get() : nullptr;
+  TakeTuning(_isBoss, bar);
+  LoadSurvivor(core);
+  ResetStreet(core);
+  SeatSurvivor();
+  ResetTarget();
+  if (hand) hand->setActive(false);
+  Pulse();
+  FillStreet(core);
+  ArmPlayer(core);
+  StartSideAttacks(core);
+  if (bar && bar->object()->activeSelf()) FillLevelBar(*bar);
+}
 
+// The level's tuning, and the counters that follow from it.
+void LevelRunner::TakeTuning(bool _isBoss, SimpleLevelBar* bar) {
+  SaveData& save = pd::saveData();
   if (bar) bar->object()->setActive(true);
   isBoss = _isBoss;
   if (_isBoss) {
@@ -100,26 +115,34 @@ void LevelRunner::InitMe(bool _isBoss) {
   spdlog::info("== LEVEL RUNNER INIT: {}", DetailText(LevelDetails::cachedDetail.get()));
   lvlDetails = LevelDetails::GetLevelDetails();
   if (Kind().isSplitter) lvlDetails->sendMore = 0;
-  if (save.hiddenLevelID >= 16) {
+  if (save.hiddenLevelID >= Progression::kBomberFrom) {
     if (eng::random().range(0, 100) <= 29) lvlDetails->sendBomber = 1;
     if (Kind().isFlying) lvlDetails->sendBomber = 0;
   }
   if (_isBoss) lvlDetails->sendBomber = 0;
   sendMoreCounter = Kind().canSendMore ? lvlDetails->sendMore : 0;
-  deathCounterMax = 1000;
+  deathCounterMax = kDeathCounterMax;
   GA::LogCustom(save.autoAim == 1 ? "PlayedLevelAutoAimON" : "PlayedLevelAutoAimOFF");
+}
 
+// The survivor chosen on the home screen, running and seated; without one the danger edges show.
+void LevelRunner::LoadSurvivor(Core& core) {
+  eng::World& w = world();
   if (!gv::runnerLoadPath.empty()) {
     eng::Object* a = w.instantiate(gv::runnerLoadPath, object());
     eng::Object* b = w.instantiate(gv::runnerLoadPath, object());
     if (a) runningMan = a->get<RunningMan>();
     if (b) sittingMan = b->get<RunningMan>();
     if (sittingMan) sittingMan->savedPath = gv::runnerLoadPath;
-    if (core.damageFader) core.damageFader->Close();
+    if (auto* damageFader = Need(core.damageFader, "core.damageFader")) damageFader->Close();
   } else if (core.damageFader) {
     core.damageFader->Open();
   }
+}
 
+// Shadows, time and the street back to fighting.
+void LevelRunner::ResetStreet(Core& core) {
+  eng::World& w = world();
   w.system<eng::RenderSettings>().shadowDistance = 78;
   if (standingMan) standingMan->setActive(false);
   w.setTimeScale(1);
@@ -133,24 +156,26 @@ void LevelRunner::InitMe(bool _isBoss) {
     sm->ToggleSky(false);
   }
   deathCounter = deathCounterMax;
+}
 
-  if (RunningMan* rm = runningMan.get()) {
-    rm->object()->setActive(true);
-    if (sittingMan) sittingMan->object()->setActive(false);
-    if (runningManRef) rm->object()->mirror(*runningManRef);
-    if (sittingMan && sittingManRef) sittingMan->object()->mirror(*sittingManRef);
-    if (sittingMan) sittingMan->Sit();
-    if (rm->pet) SnapLeft();
-    invoke("MoveManLeft", 1.0f);
-    rm->SetRunning(false, false);
-    if (sittingMan) sittingMan->SetSitting();
-  }
+// The running survivor beside the vehicle, its seated copy hidden until the rescue.
+void LevelRunner::SeatSurvivor() {
+  RunningMan* rm = runningMan.get();
+  if (!rm) return;
+  rm->object()->setActive(true);
+  if (sittingMan) sittingMan->object()->setActive(false);
+  if (runningManRef) rm->object()->mirror(*runningManRef);
+  if (sittingMan && sittingManRef) sittingMan->object()->mirror(*sittingManRef);
+  if (sittingMan) sittingMan->Sit();
+  if (rm->pet) SnapLeft();
+  invoke("MoveManLeft", 1.0f);
+  rm->SetRunning(false, false);
+  if (sittingMan) sittingMan->SetSitting();
+}
 
-  ResetTarget();
-  if (hand) hand->setActive(false);
-  Pulse();
-
-  if (_isBoss) {
+// The first zombies, or the boss sequence, and the HUD that goes with them.
+void LevelRunner::FillStreet(Core& core) {
+  if (isBoss) {
     if (!gv::didRetry && core.home) core.home->ContinueBoss();
     if (core.mainUI && core.mainUI->money) core.mainUI->money->object()->setActive(false);
   } else {
@@ -158,44 +183,51 @@ void LevelRunner::InitMe(bool _isBoss) {
     if (core.mainUI && core.mainUI->money) core.mainUI->money->object()->setActive(true);
   }
 
-  if (core.bombButton) core.bombButton->setActive(false);
-  if (grenadeExplode && grenadeExplode->bomb) grenadeExplode->bomb->setActive(save.hiddenLevelID > 0);
+  if (auto* bombButton = Need(core.bombButton, "core.bombButton")) bombButton->setActive(false);
+  if (grenadeExplode && grenadeExplode->bomb)
+    grenadeExplode->bomb->setActive(pd::saveData().hiddenLevelID >= Progression::kGrenadeFrom);
   if (!isBoss && core.touchDragger) core.touchDragger->object()->setActive(true);
+}
 
+// The camera on the street, the gun loaded, the grenade reset.
+void LevelRunner::ArmPlayer(Core& core) {
   if (eng::Object* cam = core.cameraMover.get()) {
     cam->setParent(nullptr, true);
-    cam->setLocalPosition({-0.5730006f, 1.92153f, -5.784695f});
-    cam->setLocalEulerAngles({0, 90.00001f, 26.343f});
+    cam->setLocalPosition(Core::kStreetCamPos);
+    cam->setLocalEulerAngles(Core::kStreetCamRot);
   }
   // While a trial gun is lent, the offer's gun is the one in use (tempOfferGunID = offer.gunID).
 
   if (gun) gun->SetGunType();
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(true);
   if (grenadeExplode) grenadeExplode->ResetBomb();
+}
 
+// The timed surprises, the vehicle's engine, the aim and the walking bomb.
+void LevelRunner::StartSideAttacks(Core& core) {
   // The first level shows the "start" tutorial here (tutorialManager.ShowTutorial).
   if (!isBoss) invoke("ShowSupriseTxt", 7.0f);
-  if (gv::didRetry) save.offeredCount = 999;
+  if (gv::didRetry) pd::saveData().offeredCount = 999;
   // The gun offer before the level opens here (offer.Open(true)); closing it starts a retried
   // boss fight. Without an offer to close, nothing else would: start the fight at once.
-  if (isBoss && gv::didRetry && !core.offer) {
+  if (isBoss && gv::didRetry && !core.offer)
     if (Home* h = Need(core.home, "core.home")) h->ContinueBoss();
-  }
   if (tractor) tractor->Begin();
-  if (core.touchDragger) core.touchDragger->CheckAim(false);
+  if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->CheckAim(false);
   if (lvlDetails->sendBomber == 1) SendExploder();
+}
 
-  if (bar && bar->object()->activeSelf()) {
-    const int allowance = ExtraAllowance(ExtraKind());
-    spdlog::info("BAR CHECKING {}  {}  {}  {}", zombies.size(), sendMoreCounter, lvlDetails->sendMoreCount,
-                 allowance);
-    bar->maxBar = Kind().isSplitter
-                      ? 7.0f
-                      : static_cast<float>(static_cast<int>(zombies.size()) +
-                                           sendMoreCounter * lvlDetails->sendMoreCount + allowance);
-    bar->current = 0;
-    bar->SetBar();
-  }
+// The progress bar's length: every zombie the level will send, the extra attack included.
+void LevelRunner::FillLevelBar(SimpleLevelBar& bar) {
+  const int allowance = ExtraAllowance(ExtraKind());
+  spdlog::info("BAR CHECKING {}  {}  {}  {}", zombies.size(), sendMoreCounter, lvlDetails->sendMoreCount,
+               allowance);
+  bar.maxBar = Kind().isSplitter
+                   ? 7.0f
+                   : static_cast<float>(static_cast<int>(zombies.size()) +
+                                        sendMoreCounter * lvlDetails->sendMoreCount + allowance);
+  bar.current = 0;
+  bar.SetBar();
 }
 
 void LevelRunner::ClearLevel() {
@@ -214,7 +246,7 @@ void LevelRunner::BuildZombies(bool _isFake, bool _isBoss, bool) {
   zombieRotations.clear();
 
   float xNear = -10, xFar = -30;
-  if (save.hiddenLevelID != 0) xNear = -20, xFar = -60;
+  if (save.hiddenLevelID != Progression::kFirstLevel) xNear = -20, xFar = -60;
   if (kind._path == "bomb") {
     aliveZombies = save.currentCity >= 1 ? 8 : 5;
     xNear = -20, xFar = -80;
@@ -250,7 +282,7 @@ void LevelRunner::BuildZombies(bool _isFake, bool _isBoss, bool) {
     float x = eng::random().range(xFar, xNear);
     if (kind.isSplitter) x = -50;
     float z = lane.value();
-    if (save.hiddenLevelID == 0) z = 0;
+    if (save.hiddenLevelID == Progression::kFirstLevel) z = 0;
     if (kind.isSplitter) z = i == 0 ? 0.0f : (i == 1 ? 2.3f : z);
     o->setLocalPosition({x, y, z});
     lane.advance(z);
@@ -341,7 +373,7 @@ void LevelRunner::RemakeWorld() {
   gv::bulletCount = gv::bulletMax;
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->SetCount(gv::bulletCount);
   ResetTarget();
-  if (core.touchDragger) core.touchDragger->object()->setActive(true);
+  if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->object()->setActive(true);
 }
 
 eng::MaterialPtr LevelRunner::GetZombieColor() {
@@ -362,6 +394,7 @@ void LevelRunner::AdjustZombies() {
 }
 
 void LevelRunner::describe(eng::Describer& d) {
+  d.op("DelayedBossDestroy", &LevelRunner::DelayedBossDestroy);
   d.field("target", target);
   d.field("tractor", tractor);
   d.field("runningMan", runningMan);
@@ -430,11 +463,14 @@ void LevelRunner::describe(eng::Describer& d) {
   d.op("BossIntro", &LevelRunner::BossIntro);
   d.op("BossFight", &LevelRunner::BossFight);
   d.op("BossDestroyed", &LevelRunner::BossDestroyed);
-  d.op("DelayedBossDestroy", &LevelRunner::DelayedBossDestroy);
   d.op("PopTreasure", &LevelRunner::PopTreasure);
   d.op("ShakeTreasure", &LevelRunner::ShakeTreasure);
   d.op("EndTreasure", &LevelRunner::EndTreasure);
   d.op("EndTreasureNo", &LevelRunner::EndTreasureNo);
+  d.field("gunShop", gunShop);
+  d.op("EnterGunShop", &LevelRunner::EnterGunShop);
+  d.op("GunShopCameraMove", &LevelRunner::GunShopCameraMove);
+  d.op("EndGunShop", &LevelRunner::EndGunShop);
 }
 
 }  // namespace sr

@@ -21,10 +21,13 @@ class Text;
 namespace sr {
 
 class Boss;
+class Core;
 class Gun;
+class GunShopGame;
 class Grenade;
 class RunningMan;
 class Treasure;
+class SimpleLevelBar;
 class Vehicle;
 class Zombie;
 class ZombieCar;
@@ -73,12 +76,16 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   int32_t sendMoreCounter = 0;
   bool isHitting = false;
   int32_t deathCounter = 0;
-  int32_t deathCounterMax = 1000;
+  // The danger counter starts full and drains while zombies stand at the vehicle.
+  static constexpr int32_t kDeathCounterMax = 1000;
+  int32_t deathCounterMax = kDeathCounterMax;
   std::vector<eng::Ref<ZombieHangers>> hangers;
   bool hasShownBomb = false;
   std::shared_ptr<LevelDetail> lvlDetails;
   float fireRate = 0;
   int32_t altSide3 = 0, altSide = 0, altSide2 = 0;
+  // The building of a street-end stop (gun shop, storage or safe house) while it is here.
+  eng::Ref<GunShopGame> gunShop;
 
   // --- setup ---
   void InitMe(bool _isBoss);
@@ -133,6 +140,8 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   void SnapLeft();
   void BeginRescue();
   void JumpMan();
+  // The boss's final shot: the camera bullet strikes when it has not met the boss by itself.
+  void DelayedBossDestroy();
   void LevelCompleteCameraMove();
   void OffHand();
   void FailCatch();
@@ -147,11 +156,14 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   void BossIntro();
   void BossFight();
   void BossDestroyed();
-  void DelayedBossDestroy();
   void PopTreasure();
   void ShakeTreasure();
   void EndTreasure();
   void EndTreasureNo();
+  // --- the street-end stops (gun shop, storage, safe house) ---
+  void EnterGunShop();
+  void GunShopCameraMove();
+  void EndGunShop();
 
   // The street's kind of zombie for this level.
   const ZombieType& Kind() const { return *lvlDetails->_zomb; }
@@ -159,6 +171,16 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   void describe(eng::Describer& d) override;
 
  private:
+  // The phases of InitMe, in order.
+  void TakeTuning(bool _isBoss, SimpleLevelBar* bar);
+  void LoadSurvivor(Core& core);
+  void ResetStreet(Core& core);
+  void SeatSurvivor();
+  void FillStreet(Core& core);
+  void ArmPlayer(Core& core);
+  void StartSideAttacks(Core& core);
+  void FillLevelBar(SimpleLevelBar& bar);
+
   Zombie* SpawnZombie(const ZombieType& kind);
   int ExtraKind() const;
   void AdvanceSpeech();

@@ -64,7 +64,7 @@ void LevelRunner::BossFight() {
   RemakeWorld();
   if (Boss* boss = Need(zombieBoss, "levelRunner.zombieBoss")) boss->invoke("BeginSequence", 1.5f);
   MakeCrowd();
-  if (crowd.size() > 1 && crowd[1]) crowd[1]->invoke("ShowBubble", 0.5f);
+  if (RunningMan* second = crowd.size() > 1 ? crowd[1].get() : nullptr) second->invoke("ShowBubble", 0.5f);
 }
 
 void LevelRunner::DelayedBossDestroy() {

@@ -12,12 +12,16 @@
 #include "game/combat/HitFeedback.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
+#include "game/core/Progression.h"
 #include "game/core/gv.h"
 #include "game/enemies/ChunkSticker.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
 #include "game/enemies/ZombieTypes.h"
+#include "game/core/Wiring.h"
 #include "game/level/LevelRunner.h"
+#include "game/screens/LevelComplete.h"
+#include "game/screens/Retry.h"
 #include "game/screens/Home.h"
 #include "game/screens/Retry.h"
 #include "game/survivors/RunningMan.h"
@@ -26,10 +30,12 @@ namespace sr {
 
 void LevelRunner::fixedUpdate(float) {
   Core& core = *gv::core;
-  // Also not while the level complete or the retry screen shows, once they exist.
-  if (!runningMan && !isBoss) {
+  // The danger counter and the red edges rest while the level's end is on screen.
+  const bool ended = (core.levelComplete && core.levelComplete->object()->activeSelf()) ||
+                     (core.retry && core.retry->object()->activeSelf());
+  if (!runningMan && !isBoss && !ended) {
     deathCounter += 1;
-    if (core.damageFader) core.damageFader->SetFade();
+    if (DamageFader* fader = Need(core.damageFader, "core.damageFader")) fader->SetFade();
   }
   if (deathCounter > deathCounterMax) deathCounter = deathCounterMax;
   if (isHitting) {
@@ -64,7 +70,7 @@ void LevelRunner::WasTapped() {
 bool LevelRunner::SendExtras() {
   SaveData& save = pd::saveData();
   if (sendMoreCounter > 0) {
-    if (save.hiddenLevelID == 0)
+    if (save.hiddenLevelID == Progression::kFirstLevel)
       invoke("SendMoreMain", 1.0f);
     else
       SendMoreMain();
@@ -115,7 +121,7 @@ Zombie* LevelRunner::SpawnZombie(const ZombieType& kind) {
 
 void LevelRunner::SendMoreZombie() {
   float x = eng::random().range(-60.0f, -20.0f);
-  if (pd::saveData().hiddenLevelID == 0) x = eng::random().range(-20.0f, -10.0f);
+  if (pd::saveData().hiddenLevelID == Progression::kFirstLevel) x = eng::random().range(-20.0f, -10.0f);
   float z = -13;
   eng::vec3 rot(0, 0, 0);
   if (altSide3 == 1) {
@@ -286,7 +292,7 @@ void LevelRunner::CatchPlayer() {
 void LevelRunner::DelayedEnd() {
   ClearZombies();
   if (runningMan) world().destroy(runningMan->object());
-  if (gv::core && gv::core->retry) gv::core->retry->Open();
+  if (auto* retry = Need(&Core::retry, "core.retry")) retry->Open();
 }
 
 void LevelRunner::ShowSupriseTxt() {

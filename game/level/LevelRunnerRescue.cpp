@@ -9,6 +9,7 @@
 #include "game/combat/TouchDragger.h"
 #include "game/core/AudioSource.h"
 #include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/core/MainUI.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
@@ -90,14 +91,14 @@ void LevelRunner::BeginRescue() {
     tw.move(*h, eng::vec3(3.26f, -0.99f, 1.07f), 0.5f).ease(eng::Ease::InOutQuad);
     h->setLocalEulerAngles(rot);
   }
-  if (core.endSpeech) core.endSpeech->invoke("Open", 0.4f);
+  if (auto* endSpeech = Need(core.endSpeech, "core.endSpeech")) endSpeech->invoke("Open", 0.4f);
   if (core.mainUI && core.mainUI->grabMeter) core.mainUI->grabMeter->invoke("Open", 1.0f);
 }
 
 void LevelRunner::JumpMan() {
   Core& core = *gv::core;
-  if (core.sceneManager) core.sceneManager->TweenSpeed(20, 0.3f);
-  if (core.endSpeech) core.endSpeech->Close();
+  if (auto* sceneManager = Need(core.sceneManager, "core.sceneManager")) sceneManager->TweenSpeed(20, 0.3f);
+  if (auto* endSpeech = Need(core.endSpeech, "core.endSpeech")) endSpeech->Close();
   Hide(target);
   if (gun) Hide(gun->gunTarget);
   if (RunningMan* rm = runningMan.get()) {
@@ -120,7 +121,7 @@ void LevelRunner::LevelCompleteCameraMove() {
 
 void LevelRunner::OffHand() {
   Core& core = *gv::core;
-  if (core.sceneManager) core.sceneManager->ClearSides();
+  if (auto* sceneManager = Need(core.sceneManager, "core.sceneManager")) sceneManager->ClearSides();
   if (RunningMan* rm = runningMan.get()) {
     rm->object()->setActive(false);
     if (sittingMan) {
@@ -134,7 +135,7 @@ void LevelRunner::OffHand() {
     gunRotator->setLocalEulerAngles({0, 178.241f, 0});
   }
   if (gun) Hide(gun->gunLine);
-  if (core.levelComplete) core.levelComplete->Open();
+  if (auto* levelComplete = Need(core.levelComplete, "core.levelComplete")) levelComplete->Open();
 }
 
 void LevelRunner::FailCatch() {
@@ -143,18 +144,18 @@ void LevelRunner::FailCatch() {
   Hide(target);
   if (gun) Hide(gun->gunTarget);
   invoke("DelayedEndCatch", 1.5f);
-  if (core.endSpeech) core.endSpeech->Close();
+  if (auto* endSpeech = Need(core.endSpeech, "core.endSpeech")) endSpeech->Close();
   Hide(hand);
-  if (core.sceneManager) core.sceneManager->TweenZero(1);
+  if (auto* sceneManager = Need(core.sceneManager, "core.sceneManager")) sceneManager->TweenZero(1);
 }
 
 void LevelRunner::DelayedEndCatch() {
-  if (gv::core && gv::core->retryReward) gv::core->retryReward->Open();
+  if (auto* retryReward = Need(&Core::retryReward, "core.retryReward")) retryReward->Open();
 }
 
 void LevelRunner::EndGrabYesReward() {
   Core& core = *gv::core;
-  if (core.sceneManager) core.sceneManager->TweenSpeed(0, 1);
+  if (auto* sceneManager = Need(core.sceneManager, "core.sceneManager")) sceneManager->TweenSpeed(0, 1);
   if (RunningMan* rm = runningMan.get()) {
     rm->object()->setParent(object(), true);
     rm->StandUp();
@@ -167,7 +168,7 @@ void LevelRunner::EndGrabNoReward() {
   if (runningMan) world().destroy(runningMan->object());
   if (sittingMan) world().destroy(sittingMan->object());
   gv::runnerLoadPath = "";
-  if (gv::core && gv::core->home) gv::core->home->savedMoneyAmount = 0;  // the survivor's reward is lost
+  if (auto* home = Need(&Core::home, "core.home")) home->savedMoneyAmount = 0;  // the survivor's reward is lost
   invoke("LevelCompleteCameraMove", 0);
   invoke("OffHand", 0.1f);
 }
@@ -202,7 +203,7 @@ void LevelRunner::ExplodeCar() {
     if (auto* boom = explodeCar->object()->get<AudioSource>()) gv::PlaySFX(*boom, 1.0f);
   }
   deathCounter = deathCounterMax;
-  if (core.damageFader) core.damageFader->Close();
+  if (auto* damageFader = Need(core.damageFader, "core.damageFader")) damageFader->Close();
   if (Boss* boss = zombieBoss.get()) {
     boss->object()->setActive(false);
     if (boss->handZombie) boss->handZombie->setActive(false);
@@ -232,8 +233,8 @@ void LevelRunner::ExplodeCar() {
   }
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(false);
   if (core.mainUI && core.mainUI->bossMeter) core.mainUI->bossMeter->object()->setActive(false);
-  if (core.touchDragger) core.touchDragger->object()->setActive(false);
-  if (core.retry) core.retry->invoke("Open", 1.5f);
+  if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->object()->setActive(false);
+  if (auto* retry = Need(core.retry, "core.retry")) retry->invoke("Open", 1.5f);
   if (runningMan) world().destroy(runningMan->object());
 }
 

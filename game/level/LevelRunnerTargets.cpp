@@ -10,8 +10,10 @@
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
+#include "game/core/Wiring.h"
 #include "game/core/MainUI.h"
 #include "game/core/DataManager.h"
+#include "game/core/Progression.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
 #include "game/enemies/Zombie.h"
@@ -37,17 +39,17 @@ void LevelRunner::TargetDestroyed() {
     zombieCar->ZombieKilled();
     return;
   }
-  if (!isBoss && pd::saveData().hiddenLevelID > 0 && grenadeExplode) grenadeExplode->FillBomb();
+  if (!isBoss && pd::saveData().hiddenLevelID >= Progression::kGrenadeFrom && grenadeExplode) grenadeExplode->FillBomb();
   if (aliveZombies > 0 || isBoss || !SendExtras()) return;
 
   // The street is cleared.
   deathCounter = deathCounterMax;
-  if (core.damageFader) core.damageFader->Close();
+  if (auto* damageFader = Need(core.damageFader, "core.damageFader")) damageFader->Close();
   if (grenadeExplode) grenadeExplode->EndTutorial();
   rescueState = 1;
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(false);
   if (core.mainUI && core.mainUI->reloader) core.mainUI->reloader->Close();
-  if (core.bombButton) core.bombButton->setActive(false);
+  if (auto* bombButton = Need(core.bombButton, "core.bombButton")) bombButton->setActive(false);
   if (grenadeExplode && grenadeExplode->bomb) grenadeExplode->bomb->setActive(false);
   cancelInvoke("MoveManLeft");
   cancelInvoke("MoveManRight");
@@ -64,7 +66,7 @@ void LevelRunner::TargetDestroyed() {
     invoke("OffHand", 1.5f);
   }
   cancelInvoke("MoveManRight");
-  if (core.touchDragger) core.touchDragger->object()->setActive(false);
+  if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->object()->setActive(false);
   isFiring = false;
   if (gun) gun->Unfire();
   if (core.mainUI && core.mainUI->money) core.mainUI->money->object()->setActive(false);
@@ -109,7 +111,7 @@ int LevelRunner::GrenadeExploded() {
     ++count;
   }
   Util::Vibrate(HapticType::HeavyImpact);
-  if (gv::core) gv::core->UpdateCoins();
+  if (Core* c = Need(CurrentCore(), "core")) c->UpdateCoins();
   return count;
 }
 
@@ -131,14 +133,14 @@ int LevelRunner::GrenadeExplodedZomb(Zombie& _trans) {
     ++count;
   }
   Util::Vibrate(HapticType::HeavyImpact);
-  if (gv::core) gv::core->UpdateCoins();
+  if (Core* c = Need(CurrentCore(), "core")) c->UpdateCoins();
   return count;
 }
 
 void LevelRunner::ThrowGrenade() {
   if (gun) gun->DisableTarget();
   if (grenadeExplode) grenadeExplode->Throw();
-  if (gv::core && gv::core->bombButton) gv::core->bombButton->setActive(false);
+  if (auto* bombButton = Need(&Core::bombButton, "core.bombButton")) bombButton->setActive(false);
 }
 
 void LevelRunner::ToggleTarget(bool _canTarget) {
@@ -148,7 +150,7 @@ void LevelRunner::ToggleTarget(bool _canTarget) {
 }
 
 void LevelRunner::ResetTarget() {
-  if (gv::core && gv::core->touchDragger) gv::core->touchDragger->ResetTarget();
+  if (auto* touchDragger = Need(&Core::touchDragger, "core.touchDragger")) touchDragger->ResetTarget();
 }
 
 void LevelRunner::FaceTarget() {

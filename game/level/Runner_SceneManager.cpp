@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/Layers.h"
 
 namespace sr {
 
@@ -56,6 +57,18 @@ void Runner_SceneManager::DestroyChunk(Runner_Chunk& moveElement) {
   lastChunk->setLocalPosition({p.x, p.y, p.z + chunkSize});
 }
 
+void Runner_SceneManager::onDestroy() {
+  if (get.get() == this) get.reset();
+  lastChunk.reset();
+}
+
+void Runner_SceneManager::RestoreDefaults() {
+  get.reset();
+  chunkSize = 60.0f;
+  moveVector = {0, 0, -1};
+  lastChunk.reset();
+}
+
 void Runner_SceneManager::describe(eng::Describer& d) {
   d.field("speed", speed);
   d.field("chunks", chunks);
@@ -86,7 +99,7 @@ void Runner_Chunk::ToggleSky(bool _on) {
 void Runner_Chunk::ToggleBuilding(bool _on) {
   buildingsOff = !_on;
   for (eng::Object* c : object()->children())
-    if (c->layer == kBuildingLayer) c->setActive(_on);
+    if (c->layer == Layers::kBuilding) c->setActive(_on);
 }
 
 void Runner_Chunk::ClearSide() {

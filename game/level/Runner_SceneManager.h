@@ -21,12 +21,15 @@ class Runner_SceneManager : public eng::ComponentT<Runner_SceneManager> {
   inline static float chunkSize = 60.0f;
   inline static eng::vec3 moveVector{0, 0, -1};
   inline static eng::Ref<eng::Object> lastChunk;
+  // The statics back to their launch values (a fresh boot in the same process).
+  static void RestoreDefaults();
 
   float speed = 1.0f;
   // Chunk resource templates, laid out in this order.
   std::vector<std::string> chunks;
 
   void awake() override;
+  void onDestroy() override;
 
   void TweenSpeed(float _target, float _spd);
   void OnSides();
@@ -52,7 +55,6 @@ class Runner_SceneManager : public eng::ComponentT<Runner_SceneManager> {
 class Runner_Chunk : public eng::ComponentT<Runner_Chunk> {
  public:
   static constexpr const char* kTypeName = "Runner_Chunk";
-  static constexpr int kBuildingLayer = 18;
 
   bool buildingsOff = false;
   eng::Ref<eng::Object> skyBkgd;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "game/core/Layers.h"
 #include "game/level/Runner_SceneManager.h"
 
 using namespace sr;
@@ -14,7 +15,7 @@ void RegisterChunks() {
       eng::Object* c = w.create("chunk");
       auto* rc = c->add<Runner_Chunk>();
       eng::Object* b = w.create("building", c);
-      b->layer = Runner_Chunk::kBuildingLayer;
+      b->layer = Layers::kBuilding;
       b->tag = "ClearSide";
       w.create("props", c)->tag = "ClearSideRight";
       w.create("road", c);

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/Reflect.h"
+
 namespace sr {
 
 struct JobDetail {
@@ -31,3 +33,16 @@ class JobsList {
 };
 
 }  // namespace sr
+
+// A job reads in the console as its four fields; it is set only by the game.
+template <>
+struct eng::FieldTraits<sr::JobDetail> {
+  static Json get(const sr::JobDetail& j, int) {
+    return Json{{"_name", j._name}, {"_salary", j._salary}, {"_isReward", j._isReward}, {"_position", j._position}};
+  }
+  static bool set(sr::JobDetail&, const Json&, std::string& err) {
+    err = "a job comes from the catalogue";
+    return false;
+  }
+  static void remap(sr::JobDetail&, const Remapper&) {}
+};

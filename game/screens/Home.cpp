@@ -12,7 +12,20 @@
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/level/LevelDetails.h"
-#include "game/screens/Links.h"
+#include "game/armoury/Vehicle.h"
+#include "game/combat/Gun.h"
+#include "game/combat/TouchDragger.h"
+#include "game/core/Core.h"
+#include "game/core/MainUI.h"
+#include "game/core/Progression.h"
+#include "game/core/Shown.h"
+#include "game/core/Wiring.h"
+#include "game/enemies/BossMeter.h"
+#include "game/level/LevelRunner.h"
+#include "game/level/Runner_SceneManager.h"
+#include "game/screens/SimpleLevelBar.h"
+#include "game/services/FBook.h"
+#include "game/services/GA.h"
 #include "game/survivors/RunningMan.h"
 
 namespace sr {
@@ -52,6 +65,20 @@ std::string PickName(const std::array<std::string_view, N>& list) {
 
 void SetShadowDistance(eng::World& w, float d) { w.system<eng::RenderSettings>().shadowDistance = d; }
 
+void ShowMoney(bool on) {
+  if (MainUI* ui = Need(&Core::mainUI, "core.mainUI"))
+    if (MoneyUI* money = Need(ui->money, "core.mainUI.money")) money->object()->setActive(on);
+}
+void HideTouchAim() {
+  if (TouchDragger* aim = Need(&Core::touchDragger, "core.touchDragger")) aim->object()->setActive(false);
+}
+Runner_SceneManager* Scenery() { return Need(&Core::sceneManager, "core.sceneManager"); }
+// The seated survivor of the last level, when there was one.
+void HideSeated() {
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner"))
+    if (RunningMan* seated = level->sittingMan.get()) seated->object()->setActive(false);
+}
+
 }  // namespace
 
 int32_t ChoiceButton::RewardFor(std::string_view path) {
@@ -82,31 +109,25 @@ void ChoiceButton::MakeIcons() {
 
 void Home::Open() {
   LevelDetails::savedLevel = 0;
-  Links& l = links();
   object()->setActive(true);
-  setShown(l.moneyDisplay, true);
+  ShowMoney(true);
   setShown(bottomContent, false);
   if (pickTxt) pickTxt->object()->setActive(true);
-  call(l.cancelReload);
-  setShown(l.touchAim, false);
+  if (MainUI* ui = Need(&Core::mainUI, "core.mainUI"))
+    if (Reloader* r = Need(ui->reloader, "core.mainUI.reloader")) r->CancelReload();
+  HideTouchAim();
   if (choice0Btn) choice0Btn->object()->setActive(true);
   if (choice1Btn) choice1Btn->object()->setActive(true);
   setShown(speechBubLeft, false);
   setShown(speechBubRight, false);
-  call(l.startReview);
+  Awaiting("core.goog", "GoogReview.StartReview");
   SaveData& s = pd::saveData();
-  // The rating question and the survey wait for their popups: without one the choice goes on,
-  // and the question is still unasked.
-  if (s.didAskRate == 0 && s.hiddenLevelID == 3 && l.showRatePopup) {
-    s.didAskRate = 1;
-    l.showRatePopup();
-    return;
-  }
-  if (s.didAskSurvey == 0 && s.hiddenLevelID > 9 && l.openSurvey) {
-    s.didAskSurvey = 1;
-    l.openSurvey();
-    return;
-  }
+  // The rating question and the survey wait for their popups: until they are built the choice
+  // goes on, and the question stays unasked.
+  if (s.didAskRate == 0 && s.hiddenLevelID == Progression::kRateQuestionAt)
+    Awaiting("core.ratePopup", "RatePopupChecker.ShowPopup");
+  else if (s.didAskSurvey == 0 && s.hiddenLevelID > Progression::kSurveyAfter)
+    Awaiting("core.survey", "SurveyPopup.Open");
   ProgressAfterRate();
 }
 
@@ -116,18 +137,31 @@ void Home::ProgressAfterRate() {
   ContinueChoice();
 }
 
+bool Home::CanHandOver(std::string_view step) {
+  LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner");
+  if (level && !IsPending(step)) return true;
+  // Never a hidden home screen with nothing after it: the event is skipped (logged), and the
+  // street ends in the choice of the next survivor, as a new street would begin.
+  if (level) Awaiting(step, "the street's end event (the next choice follows instead)");
+  gv::isBoss = gv::isGunShop = gv::isStorage = gv::isSafeHouse = 0;
+  gv::streetProgress = 0;
+  return false;
+}
+
 bool Home::CheckEndLevel() {
-  Links& l = links();
   if (gv::isBoss == 1) {
+    if (!CanHandOver("core.levelRunner.BossIntro")) return false;
     BeginBoss();
     return true;
   }
   if (gv::isGunShop != 1 && gv::isStorage != 1 && gv::isSafeHouse != 1) return false;
-  call(l.tweenZero, 0.0f);
-  setShown(l.moneyDisplay, false);
+  if (!CanHandOver("core.levelRunner.EnterGunShop")) return false;
+  if (Runner_SceneManager* scenery = Scenery()) scenery->TweenZero(0.0f);
+  ShowMoney(false);
   const char* banner = gv::isGunShop == 1 ? "GUN SHOP!" : gv::isSafeHouse == 1 ? "SAFE HOUSE!" : "SCAVENGE!";
-  call(l.showBanner, std::string(banner), 0, std::string());
-  call(l.enterGunShop);
+  Awaiting("core.home.gunBanner", banner);
+  // The level builds the gun shop, the storage or the safe-house stop by the flags.
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->EnterGunShop();
   invoke("BeginGuns", 1.0f);
   return true;
 }
@@ -151,29 +185,32 @@ void Home::SetupChoices() {
 }
 
 void Home::ContinueChoice() {
-  Links& l = links();
   auto& tw = eng::tweens(world());
   tw.cancel(*object());
   SetShadowDistance(world(), 78.0f);
-  if (RunningMan* seated = ask(l.sittingMan, static_cast<RunningMan*>(nullptr))) seated->object()->setActive(false);
-  setShown(ask(l.standingMan, static_cast<eng::Object*>(nullptr)), false);
-  setShown(ask(l.mainChar0, static_cast<eng::Object*>(nullptr)), true);
-  if (l.cameraMover) {
-    tw.move(*l.cameraMover, vec3(-0.57f, 10.39f, -18.34f), 0.5f).ease(Ease::InOutQuad);
-    tw.rotate(*l.cameraMover, vec3(0.0f, 90.00001f, 35.131f), 0.5f).ease(Ease::InOutQuad);
+  LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner");
+  HideSeated();
+  if (level) {
+    if (eng::Object* m = Need(level->standingMan, "core.levelRunner.standingMan")) m->setActive(false);
+    if (eng::Object* m = Need(level->mainChar0, "core.levelRunner.mainChar0")) m->setActive(true);
   }
-  call(l.onSides);
-  call(l.makeChoiceRunners, choice0Btn ? choice0Btn->choicePath : std::string(),
-       choice1Btn ? choice1Btn->choicePath : std::string());
+  if (eng::Object* cam = Need(&Core::cameraMover, "core.cameraMover")) {
+    tw.move(*cam, vec3(-0.57f, 10.39f, -18.34f), 0.5f).ease(Ease::InOutQuad);
+    tw.rotate(*cam, vec3(0.0f, 90.00001f, 35.131f), 0.5f).ease(Ease::InOutQuad);
+  }
+  if (Runner_SceneManager* scenery = Scenery()) scenery->OnSides();
+  if (level)
+    level->MakeChoiceRunners(choice0Btn ? choice0Btn->choicePath : std::string(),
+                             choice1Btn ? choice1Btn->choicePath : std::string());
   invoke("BeginChoices", 1.5f);
-  call(l.logDesign, "Rewarded:savePersonReward:Suggested:" + std::to_string(pd::saveData().hiddenLevelID));
-  call(l.logRewarded, std::string("RewardedSuggested"), std::string("savePersonReward"));
+  GA::LogDesignDirect("Rewarded:savePersonReward:Suggested:" + std::to_string(pd::saveData().hiddenLevelID));
+  FBook::LogRewardedEvent("RewardedSuggested", "savePersonReward");
 }
 
 void Home::BeginChoices() {
   // The candidates run in slow motion until the next level sets the scale back.
   world().setTimeScale(0.2f);
-  call(links().setSceneSpeed, 20.0f);
+  if (Runner_SceneManager* scenery = Scenery()) scenery->speed = 20.0f;
   Pulse0();
   Pulse();
   invoke("Pulse1", 0.07f);
@@ -235,7 +272,9 @@ void Home::SelectLeft() {
   savedMoneyAmount = choice0Btn->savedMoneyAmount;
 }
 
-void Home::SelectRight() { call(links().showReward, std::string("savePersonReward")); }
+void Home::SelectRight() {
+  if (Ads* ads = Need(&Core::adsRef, "core.adsRef")) ads->ShowReward("savePersonReward");
+}
 
 void Home::GiveReward() {
   if (!choice1Btn) return;
@@ -243,7 +282,8 @@ void Home::GiveReward() {
   choice1Btn->object()->setActive(false);
   gv::runnerLoadPath = choice1Btn->choicePath;
   invoke("DelayedStart", 0.4f);
-  RunningMan* left = ask(links().choiceMan0, static_cast<RunningMan*>(nullptr));
+  LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner");
+  RunningMan* left = level ? Need(level->choiceMan0, "core.levelRunner.choiceMan0") : nullptr;
   const std::string joke = NextJoke();
   FireSpeechBub(0, left && left->isDog ? std::string("Grrr") : joke);
   savedMoneyAmount = choice1Btn->savedMoneyAmount;
@@ -262,47 +302,47 @@ void Home::FireSpeechBub(int _dir, const std::string& _str) {
 
 void Home::DelayedStart() {
   spdlog::info("Home: next level with \"{}\"", gv::runnerLoadPath);
-  call(links().beginNextLevel);
+  if (Core* core = Need(CurrentCore(), "core")) core->BeginNextLevel();
 }
 
 void Home::BeginBoss() {
-  call(links().showBanner, std::string("BOSS BATTLE"), 1, std::string());
+  Awaiting("core.home.gunBanner", "BOSS BATTLE");
   invoke("ContinueBoss", 3.0f);
 }
 
 void Home::ContinueBoss() {
-  Links& l = links();
-  setShown(l.touchAim, false);
-  setShown(l.moneyDisplay, false);
-  if (l.cameraMover) {
+  HideTouchAim();
+  ShowMoney(false);
+  if (eng::Object* cam = Need(&Core::cameraMover, "core.cameraMover")) {
     auto& tw = eng::tweens(world());
-    tw.move(*l.cameraMover, vec3(-0.6f, 4.9f, 27.3f), 1.0f).ease(Ease::OutQuad);
-    tw.rotate(*l.cameraMover, vec3(0.0f, 90.00001f, 26.343f), 1.0f).ease(Ease::OutQuad);
+    tw.move(*cam, vec3(-0.6f, 4.9f, 27.3f), 1.0f).ease(Ease::OutQuad);
+    tw.rotate(*cam, Core::kStreetCamRot, 1.0f).ease(Ease::OutQuad);  // the street's look, further on
   }
-  if (RunningMan* seated = ask(l.sittingMan, static_cast<RunningMan*>(nullptr))) seated->object()->setActive(false);
+  HideSeated();
   SetShadowDistance(world(), 78.0f);
-  call(l.onSides);
-  call(l.bossIntro);
+  if (Runner_SceneManager* scenery = Scenery()) scenery->OnSides();
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->BossIntro();
   invoke("ContinueBoss2", 3.0f);
 }
 
 void Home::ContinueBoss2() {
-  Links& l = links();
-  if (l.cameraMover) {
+  if (eng::Object* cam = Need(&Core::cameraMover, "core.cameraMover")) {
     auto& tw = eng::tweens(world());
-    tw.cancel(*l.cameraMover);
-    tw.move(*l.cameraMover, vec3(0.32f, 0.21f, -5.01f), 2.0f).ease(Ease::InOutQuad);
-    tw.rotate(*l.cameraMover, vec3(1.106f, 84.902f, 12.204f), 2.0f).ease(Ease::InOutQuad);
+    tw.cancel(*cam);
+    tw.move(*cam, vec3(0.32f, 0.21f, -5.01f), 2.0f).ease(Ease::InOutQuad);
+    tw.rotate(*cam, vec3(1.106f, 84.902f, 12.204f), 2.0f).ease(Ease::InOutQuad);
   }
-  call(l.bossMeterIntro, 1.0f);
-  call(l.tweenDown);
-  call(l.bossFight, 1.0f);
+  if (MainUI* ui = Need(&Core::mainUI, "core.mainUI"))
+    if (BossMeter* bar = Need(ui->bossMeter, "core.mainUI.bossMeter")) bar->invoke("Intro", 1.0f);
+  if (Runner_SceneManager* scenery = Scenery()) scenery->TweenDown();
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->invoke("BossFight", 1.0f);
 }
 
 void Home::BeginGuns() {
   Close();
-  call(links().tweenSpeed, 0.0f, 4.0f);
-  call(links().stopVehicle);
+  if (Runner_SceneManager* scenery = Scenery()) scenery->TweenSpeed(0.0f, 4.0f);
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner"))
+    if (Vehicle* v = Need(level->tractor, "core.levelRunner.tractor")) v->StopMoving();
 }
 
 void Home::Close() {

@@ -89,6 +89,8 @@ class Home : public eng::ComponentT<Home> {
 
  private:
   void CheckEndLevelOp() { CheckEndLevel(); }
+  // Whether the street-end event whose level step is `step` can take over from here.
+  bool CanHandOver(std::string_view step);
   const std::string& NextJoke();
 };
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/LevelComplete.h"
 #include "game/screens/ScreenTestSupport.h"
 
 namespace sr {
@@ -34,22 +33,8 @@ class HomeTest : public testing::ScreenTest {
     home->rewardTxt0 = Label("reward0", root);
     home->rewardTxt1 = Label("reward1", root);
     home->jokes = {"joke A", "joke B", "joke C"};
-    Links& l = links();
-    l.home = home;
-    l.showReward = [this](const std::string& t) {
-      rewards.push_back(t);
-      if (t == "savePersonReward") home->GiveReward();
-    };
-    l.beginNextLevel = [this] { ++starts; };
-    l.makeChoiceRunners = [this](const std::string& a, const std::string& b) { runners = {a, b}; };
-    l.showRatePopup = [this] { ++ratePopups; };
-    l.showBanner = [this](const std::string& t, int, const std::string&) { banners.push_back(t); };
-    l.enterGunShop = [this] { ++gunShops; };
-    l.bossIntro = [this] { ++bossIntros; };
   }
   Home* home = nullptr;
-  std::vector<std::string> rewards, runners, banners;
-  int starts = 0, ratePopups = 0, gunShops = 0, bossIntros = 0;
 };
 
 TEST_F(HomeTest, CandidatesRotateOnBothCards) {
@@ -105,84 +90,7 @@ TEST_F(HomeTest, CardsShowNameAndRewardOfTheKind) {
   EXPECT_EQ(home->rewardTxt1->text, "$300");
 }
 
-TEST_F(HomeTest, PickingLeftOrRightSetsTheSurvivorTheMoneyAndTheJoke) {
-  home->Open();
-  EXPECT_EQ(runners, (std::vector<std::string>{"RunningMan", "RunningGirl"}));
-  Run(1.55);
-  EXPECT_FLOAT_EQ(world.timeScale(), 0.2f) << "slow motion while choosing";
-  EXPECT_TRUE(home->bottomContent->activeSelf());
-
-  home->SelectLeft();
-  EXPECT_EQ(gv::runnerLoadPath, "RunningMan");
-  EXPECT_EQ(home->savedMoneyAmount, 100);
-  EXPECT_EQ(home->speechTxtRight->text, "joke A") << "the one not chosen speaks";
-  EXPECT_TRUE(home->choice0Btn->object()->activeSelf()) << "cards stay";
-  Run(0.4 * 5 - 0.05);  // 0.4 s of game time at 0.2
-  EXPECT_EQ(starts, 0);
-  Run(0.1);
-  EXPECT_EQ(starts, 1);
-
-  // The rewarded pick, with a dog on the left: it growls, and the jokes still advance.
-  RunningMan* dog = Person("dog", 2, 1, true);
-  links().choiceMan0 = [dog] { return dog; };
-  home->SelectRight();
-  EXPECT_EQ(rewards, std::vector<std::string>{"savePersonReward"});
-  EXPECT_EQ(gv::runnerLoadPath, "RunningGirl");
-  EXPECT_EQ(home->savedMoneyAmount, 300);
-  EXPECT_EQ(home->speechTxtLeft->text, "Grrr");
-  EXPECT_FALSE(home->choice1Btn->object()->activeSelf());
-  EXPECT_EQ(home->jokeCount, 2);
-  // A dog on the right still tells the next joke when not chosen.
-  home->SelectLeft();
-  EXPECT_EQ(home->speechTxtRight->text, "joke C");
-  EXPECT_EQ(home->jokeCount, 0);
-}
-
-TEST_F(HomeTest, RatingQuestionAtLevelThreeOnlyThenTheChoice) {
-  pd::saveData().hiddenLevelID = 3;
-  home->Open();
-  EXPECT_EQ(ratePopups, 1);
-  EXPECT_TRUE(runners.empty());
-  home->ProgressAfterRate();
-  EXPECT_FALSE(runners.empty());
-  runners.clear();
-  home->Open();
-  EXPECT_EQ(ratePopups, 1) << "asked once";
-  EXPECT_FALSE(runners.empty());
-  // Without a rating popup in the scene the choice goes on and the question stays unasked.
-  links().showRatePopup = nullptr;
-  pd::saveData().didAskRate = 0;
-  runners.clear();
-  home->Open();
-  EXPECT_FALSE(runners.empty());
-  EXPECT_EQ(pd::saveData().didAskRate, 0);
-}
-
-TEST_F(HomeTest, StreetEndEventsInsteadOfCandidates) {
-  gv::isBoss = 1;
-  home->Open();
-  EXPECT_TRUE(runners.empty());
-  EXPECT_EQ(banners, std::vector<std::string>{"BOSS BATTLE"});
-  Run(3.05);
-  EXPECT_EQ(bossIntros, 1);
-
-  struct Case {
-    int32_t* flag;
-    const char* banner;
-  };
-  const Case cases[] = {{&gv::isGunShop, "GUN SHOP!"}, {&gv::isSafeHouse, "SAFE HOUSE!"}, {&gv::isStorage, "SCAVENGE!"}};
-  for (const Case& c : cases) {
-    gv::RestoreDefaults();
-    banners.clear();
-    *c.flag = 1;
-    home->Open();
-    EXPECT_EQ(banners, std::vector<std::string>{c.banner});
-    EXPECT_TRUE(runners.empty());
-    Run(1.05);
-    EXPECT_FALSE(home->object()->activeSelf()) << "hidden while the event runs";
-  }
-  EXPECT_EQ(gunShops, 3);
-}
+// The flows that open the screen run in the main scene: tests/RescueFlow_test.cpp.
 
 }  // namespace
 }  // namespace sr

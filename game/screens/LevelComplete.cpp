@@ -7,8 +7,18 @@
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
+#include "game/core/Core.h"
+#include "game/core/MainUI.h"
+#include "game/core/Shown.h"
+#include "game/core/Wiring.h"
+#include "game/combat/Gun.h"
+#include "game/combat/HitFeedback.h"
+#include "game/combat/TouchDragger.h"
+#include "game/level/LevelRunner.h"
+#include "game/level/Runner_SceneManager.h"
+#include "game/screens/SimpleLevelBar.h"
+#include "game/services/GA.h"
 #include "game/screens/Home.h"
-#include "game/screens/Links.h"
 #include "game/core/Pulse.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
@@ -29,7 +39,11 @@ std::string Dollars(int64_t v) {
   s.append(std::to_string(v));
   return s;
 }
-RunningMan* Seated() { return ask(links().sittingMan, static_cast<RunningMan*>(nullptr)); }
+// The rescued survivor, when there was one.
+RunningMan* Seated() {
+  LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner");
+  return level ? level->sittingMan.get() : nullptr;
+}
 }  // namespace
 
 void LevelComplete::SetMarkers(const char* circle, const char* ends) {
@@ -41,34 +55,40 @@ void LevelComplete::SetMarkers(const char* circle, const char* ends) {
 void LevelComplete::Open() {
   // A second call in the same win books nothing twice.
   if (object()->activeSelf()) return;
-  Links& l = links();
   SaveData& s = pd::saveData();
   auto& tw = eng::tweens(world());
 
-  call(l.damageFaderClose);
+  if (DamageFader* f = Need(&Core::damageFader, "core.damageFader")) f->Close();
   std::string reached = "Levels: Reached:";
   reached.append(std::to_string(s.hiddenLevelID));
-  call(l.logCustom, reached, gv::GetLevelTime());
+  GA::LogCustom(reached, gv::GetLevelTime());
   gv::runnerLoadPath = "";
   gv::zombieColorID = -1;
-  setShown(l.levelBar, false);
+  if (MainUI* ui = Need(&Core::mainUI, "core.mainUI"))
+    if (SimpleLevelBar* bar = Need(ui->levelBar, "core.mainUI.levelBar")) bar->object()->setActive(false);
   gv::didRetry = false;
+  gv::SetZombieColor(-1);
   if (gv::laserRounds > 0) --gv::laserRounds;
-  call(l.logLevelComplete, s.hiddenLevelID);
-  setShown(ask(l.mainChar0, static_cast<eng::Object*>(nullptr)), false);
-  call(l.toggleHands, false);
+  GA::LogLevelComplete(s.hiddenLevelID);
+  LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner");
+  if (level) {
+    if (eng::Object* m = Need(level->mainChar0, "core.levelRunner.mainChar0")) m->setActive(false);
+    if (Gun* g = Need(level->gun, "core.levelRunner.gun")) g->ToggleHands(false);
+  }
   SetMarkers("040522", "FFFFFF");
-  setShown(ask(l.target, static_cast<eng::Object*>(nullptr)), false);
+  if (level)
+    if (eng::Object* t = Need(level->target, "core.levelRunner.target")) t->setActive(false);
   setShown(speechBubble, false);
-  call(l.toggleSky, true);
+  if (Runner_SceneManager* scenery = Need(&Core::sceneManager, "core.sceneManager")) scenery->ToggleSky(true);
   const bool bossStreet = gv::GetIsBossLevel() == 1;
   if (skull) skull->object()->setActive(bossStreet);
   if (question) question->object()->setActive(!bossStreet);
-  setShown(l.bombButton, false);
+  if (eng::Object* bomb = Need(&Core::bombButton, "core.bombButton")) bomb->setActive(false);
   setShown(gunIcon, true);
   object()->setActive(true);
-  setShown(l.touchAim, false);
-  setShown(ask(l.standingMan, static_cast<eng::Object*>(nullptr)), true);
+  if (TouchDragger* aim = Need(&Core::touchDragger, "core.touchDragger")) aim->object()->setActive(false);
+  if (level)
+    if (eng::Object* m = Need(level->standingMan, "core.levelRunner.standingMan")) m->setActive(true);
 
   ++s.hiddenLevelID;
 
@@ -136,10 +156,11 @@ void LevelComplete::Open() {
     s.safeHousePeoplePreHat.push_back(seated->randomHat);
   }
 
-  s.gold += l.home ? static_cast<int64_t>(l.home->savedMoneyAmount) : 0;
-  call(l.updateCoins);
+  Core* core = Need(CurrentCore(), "core");
+  if (Home* home = Need(&Core::home, "core.home")) s.gold += static_cast<int64_t>(home->savedMoneyAmount);
+  if (core) core->UpdateCoins();
   gv::ResetClothesSafe();
-  call(l.save);
+  pd::save();
 }
 
 void LevelComplete::SpeakCharacter() {
@@ -165,21 +186,18 @@ void LevelComplete::DelayedFireworks() {
 void LevelComplete::FinishBar() { CheckProgress(); }
 
 void LevelComplete::CheckProgress() {
-  if (gv::tempOfferGunID != -1 && gv::laserRounds == 0 && links().offerOpen) {
-    links().offerOpen();
-    return;
+  if (gv::tempOfferGunID != -1 && gv::laserRounds == 0) {
+    // The gun offer comes back here when it closes; until it is built the win goes on.
+    Awaiting("core.offer", "OfferPopup.Open(false)");
   }
   if (!Seated()) {
     Close();
     return;
   }
-  if (!links().saveQuestionOpen) {
-    // The survivor's question joins later; until then the win goes straight home.
-    Close();
-    return;
-  }
-  object()->setActive(false);
-  links().saveQuestionOpen();
+  // The survivor's question takes over from here once it is built; until then the win goes
+  // straight home.
+  Awaiting("core.saveQuestion", "SaveQuestion.Open");
+  Close();
 }
 
 void LevelComplete::Close() {
@@ -192,7 +210,7 @@ void LevelComplete::Close() {
 
 void LevelComplete::FinishClose() {
   object()->setActive(false);
-  call(links().enterHome);
+  if (Core* core = Need(CurrentCore(), "core")) core->EnterHome();
 }
 
 void LevelComplete::Pulse() { StandardPulse(*this, collectBtn.get()); }
@@ -282,7 +300,7 @@ void NextPopup::Open() {
 }
 
 void NextPopup::FadeIn() {
-  call(links().autoNext);
+  if (Core* core = Need(CurrentCore(), "core")) core->AutoNext();
   if (bkgd)
     eng::tweenColor(*bkgd, vec4(0, 0, 0, 1), vec4(0, 0, 0, 0), 0.3f).delay(0.1f).onComplete([this] { Close(); });
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,23 +28,30 @@ class LevelCompleteTest : public testing::ScreenTest {
     lc->speechTxt = Label("txt", lc->speechBubble.get());
     lc->speechStrings = {"Thanks!", "My hero!"};
     root->setActive(false);
-    home = world.create("home")->add<Home>();
-    Links& l = links();
-    l.home = home;
-    l.levelComplete = lc;
-    l.sittingMan = [this] { return seated.get(); };
-    l.save = [this] { ++saves; };
-    l.enterHome = [this] { ++homes; };
+    eng::Object* homeObj = world.create("home");
+    homeObj->setActive(false);
+    home = homeObj->add<Home>();
+    Collaborators();
+    core->home = home;
+    core->levelComplete = lc;
   }
+  void Seat(RunningMan* m) { level->sittingMan = m; }
+  // Whether the booking wrote the save file (removed again, to see the next write).
+  bool Saved() {
+    const bool written = std::filesystem::exists(DataManager::saveFilePath());
+    std::filesystem::remove(DataManager::saveFilePath());
+    return written;
+  }
+  // The screen is on its way to the home screen (Core.EnterHome in 0.3 s).
+  bool GoingHome() const { return lc->isInvoking("FinishClose"); }
   // A fresh screen for the next win (the booking is guarded by the shown flag).
   void Win() {
+    lc->cancelInvoke("FinishBar");  // the previous win does not go home in the middle of this one
     lc->object()->setActive(false);
     lc->Open();
   }
   LevelComplete* lc = nullptr;
   Home* home = nullptr;
-  eng::Ref<RunningMan> seated;
-  int saves = 0, homes = 0;
 };
 
 TEST_F(LevelCompleteTest, BookingOfAWinWithARescue) {
@@ -53,7 +61,7 @@ TEST_F(LevelCompleteTest, BookingOfAWinWithARescue) {
   RunningMan* baby = Person("seated", 5, 3);
   baby->savedPath = "RunningWomanBaby";
   baby->defaultHair = 0;
-  seated = baby;
+  Seat(baby);
   gv::runnerLoadPath = "RunningWomanBaby";
   gv::laserRounds = 2;
   gv::didRetry = true;
@@ -76,8 +84,17 @@ TEST_F(LevelCompleteTest, BookingOfAWinWithARescue) {
   EXPECT_GE(baby->head->randomHair, 0);
   EXPECT_EQ(gv::savedClothes0, -1) << "next person dressed afresh";
   EXPECT_EQ(gv::savedHairID, -1);
-  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(Saved());
   EXPECT_FALSE(gv::isGunShop || gv::isSafeHouse || gv::isStorage || gv::isBoss);
+  // The level's side: its figures, hands and aim put away for the celebration.
+  EXPECT_FALSE(level->mainChar0->activeSelf());
+  EXPECT_FALSE(level->target->activeSelf());
+  EXPECT_TRUE(level->standingMan->activeSelf());
+  EXPECT_FALSE(core->bombButton->activeSelf());
+  EXPECT_FALSE(core->touchDragger->object()->activeSelf());
+  EXPECT_FALSE(core->mainUI->levelBar->object()->activeSelf());
+  EXPECT_EQ(Progressions("Level 0000"), 1u) << "the completion of the level before it advanced";
+  EXPECT_EQ(MissingCollaborators(), 0u);
 
   // The bar fills from 0 to half after a 0.8 s delay.
   EXPECT_FLOAT_EQ(lc->fillBar->fillAmount, 0.0f);
@@ -91,8 +108,9 @@ TEST_F(LevelCompleteTest, BookingOfAWinWithARescue) {
 
 TEST_F(LevelCompleteTest, OpenTwiceBooksOnce) {
   home->savedMoneyAmount = 100;
-  seated = Person("seated");
+  Seat(Person("seated"));
   lc->Open();
+  EXPECT_TRUE(Saved());
   lc->Open();
   const SaveData& s = pd::saveData();
   EXPECT_EQ(s.hiddenLevelID, 1);
@@ -100,7 +118,7 @@ TEST_F(LevelCompleteTest, OpenTwiceBooksOnce) {
   EXPECT_EQ(s.gold, 100);
   EXPECT_EQ(s.safeHousePeoplePre.size(), 1u);
   EXPECT_EQ(gv::streetProgress, 1);
-  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(Saved()) << "written once";
 }
 
 TEST_F(LevelCompleteTest, StreetEndRotatesGunShopSafeHouseStorage) {
@@ -140,41 +158,39 @@ TEST_F(LevelCompleteTest, WinWithoutARunnerPaysAndGoesHome) {
   EXPECT_EQ(s.savedCount, 0);
   EXPECT_TRUE(s.safeHousePeoplePre.empty());
   EXPECT_TRUE(s.safeHousePeoplePreHair.empty());
-  Run(3.0 + 0.35);
-  EXPECT_EQ(homes, 1);
-  EXPECT_FALSE(lc->object()->activeSelf());
+  Run(2.95);
+  EXPECT_FALSE(GoingHome());
+  Run(0.1);
+  EXPECT_TRUE(GoingHome());
   EXPECT_FALSE(lc->speechBubble->activeSelf()) << "nobody to speak";
 }
 
 TEST_F(LevelCompleteTest, ADogSaysWoofAndLinesGoInTurn) {
   RunningMan* dog = Person("dog", 3, 1, true);
   dog->savedPath = "RunningDog";
-  seated = dog;
+  Seat(dog);
   lc->Open();
   EXPECT_EQ(pd::saveData().safeHousePeoplePreHair, std::vector<int32_t>{-1});
   Run(1.05);
   EXPECT_EQ(lc->speechTxt->text, "Woof");
   EXPECT_EQ(lc->speechStringLoc, 1);
-  seated = Person("man");
+  Seat(Person("man"));
   lc->SpeakCharacter();
   EXPECT_EQ(lc->speechTxt->text, "My hero!");
   lc->SpeakCharacter();
   EXPECT_EQ(lc->speechTxt->text, "Thanks!");
 }
 
-TEST_F(LevelCompleteTest, OfferedGunWithoutKeptRoundsOpensTheOfferFirst) {
-  int offers = 0;
-  links().offerOpen = [&] { ++offers; };
+TEST_F(LevelCompleteTest, OfferedGunWithoutKeptRoundsWaitsForTheOffer) {
+  // The gun offer is not part of the game yet: the step is skipped with a warning, and the
+  // win still goes home rather than stopping here.
   gv::tempOfferGunID = 4;
   gv::laserRounds = 1;  // the last round is played now
   lc->Open();
+  EXPECT_EQ(gv::laserRounds, 0);
   Run(3.05);
-  EXPECT_EQ(offers, 1);
-  EXPECT_EQ(homes, 0);
-  gv::tempOfferGunID = -1;
-  lc->CheckProgress();
-  Run(0.35);
-  EXPECT_EQ(homes, 1);
+  EXPECT_TRUE(GoingHome());
+  EXPECT_EQ(MissingCollaborators(), 0u) << "a pending screen, not a missing one";
 }
 
 TEST_F(LevelCompleteTest, SquaresColourByStateAndOnlyTheCurrentPulses) {

@@ -6,7 +6,15 @@
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/screens/Home.h"
-#include "game/screens/Links.h"
+#include "game/combat/TouchDragger.h"
+#include "game/core/Core.h"
+#include "game/core/MainUI.h"
+#include "game/core/Shown.h"
+#include "game/core/Wiring.h"
+#include "game/level/LevelRunner.h"
+#include "game/screens/SimpleLevelBar.h"
+#include "game/services/FBook.h"
+#include "game/services/GA.h"
 #include "game/core/Pulse.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
@@ -22,6 +30,13 @@ void PopIn(eng::World& w, eng::Object* o, float to, float delay) {
   o->setLocalScale(0.0f);
   eng::tweens(w).scale(*o, to, 0.3f).ease(Ease::OutBack).delay(delay);
 }
+void HideTouchAim() {
+  if (TouchDragger* aim = Need(&Core::touchDragger, "core.touchDragger")) aim->object()->setActive(false);
+}
+void HideMoney() {
+  if (MainUI* ui = Need(&Core::mainUI, "core.mainUI"))
+    if (MoneyUI* money = Need(ui->money, "core.mainUI.money")) money->object()->setActive(false);
+}
 void Darken(eng::World& w, const eng::Ref<eng::Image>& bkgd) {
   if (!bkgd) return;
   eng::Image* img = bkgd.get();
@@ -31,13 +46,12 @@ void Darken(eng::World& w, const eng::Ref<eng::Image>& bkgd) {
 }  // namespace
 
 void Retry::Open() {
-  Links& l = links();
   object()->setActive(true);
-  setShown(l.touchAim, false);
+  HideTouchAim();
   PopIn(world(), btn.get(), 1.0f, 0.5f);
-  setShown(l.bombButton, false);
-  setShown(l.moneyDisplay, false);
-  call(l.logLevelFail, pd::saveData().hiddenLevelID);
+  if (eng::Object* bomb = Need(&Core::bombButton, "core.bombButton")) bomb->setActive(false);
+  HideMoney();
+  GA::LogLevelFail(pd::saveData().hiddenLevelID);
   PopIn(world(), titleTxt ? titleTxt->object() : nullptr, 0.01500001f, 0.4f);
   invoke("Pulse", 1.15f);
   Darken(world(), bkgd);
@@ -52,26 +66,27 @@ void Retry::Pulse() { StandardPulse(*this, btn.get()); }
 void Retry::KillPulse() { KillStandardPulse(*this, btn.get()); }
 
 void Retry::fixedUpdate(float) {
-  if (object()->activeSelf()) setShown(links().touchAim, false);
+  if (object()->activeSelf()) HideTouchAim();
 }
 
 void RetryReward::Open() {
-  Links& l = links();
   setShown(dogRef, false);
   object()->setActive(true);
   setShown(noThanksBtn, false);
-  setShown(l.touchAim, false);
+  HideTouchAim();
   PopIn(world(), btn.get(), 1.0f, 0.5f);
-  setShown(l.moneyDisplay, false);
+  HideMoney();
   PopIn(world(), titleTxt ? titleTxt->object() : nullptr, 0.01500001f, 0.4f);
-  const int32_t atStake = l.home ? l.home->savedMoneyAmount : 0;
+  Home* home = Need(&Core::home, "core.home");
+  const int32_t atStake = home ? home->savedMoneyAmount : 0;
   if (noThanksTxt) noThanksTxt->text = "(Lose $" + std::to_string(atStake) + ")";
-  call(l.logDesign, "Rewarded:retryGrab:Suggested:" + std::to_string(pd::saveData().hiddenLevelID));
-  call(l.logRewarded, std::string("RewardedSuggested"), std::string("retryGrab"));
+  GA::LogDesignDirect("Rewarded:retryGrab:Suggested:" + std::to_string(pd::saveData().hiddenLevelID));
+  FBook::LogRewardedEvent("RewardedSuggested", "retryGrab");
 
   if (head) world().destroy(head->object());
   head.reset();
-  RunningMan* runner = ask(l.runningMan, static_cast<RunningMan*>(nullptr));
+  LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner");
+  RunningMan* runner = level ? level->runningMan.get() : nullptr;
   if (runner && runner->head && headRef) {
     eng::Object* copy = world().clone(*runner->head->object(), headRef->object()->parent());
     copy->mirror(*headRef->object());
@@ -94,12 +109,12 @@ void RetryReward::Open() {
 void RetryReward::DelayedNoThanks() { setShown(noThanksBtn, true); }
 
 void RetryReward::EndRewardTimer() {
-  call(links().endGrabNoReward);
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->EndGrabNoReward();
   Close();
 }
 
 void RetryReward::GiveReward() {
-  call(links().endGrabYesReward);
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->EndGrabYesReward();
   Close();
 }
 
@@ -115,7 +130,7 @@ void RetryReward::Pulse() { StandardPulse(*this, btn.get()); }
 void RetryReward::KillPulse() { KillStandardPulse(*this, btn.get()); }
 
 void RetryReward::fixedUpdate(float) {
-  if (object()->activeSelf()) setShown(links().touchAim, false);
+  if (object()->activeSelf()) HideTouchAim();
 }
 
 }  // namespace sr

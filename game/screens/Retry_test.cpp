@@ -26,22 +26,22 @@ class RetryTest : public testing::ScreenTest {
     rr->dogRef = world.create("dog", root);
     root->setActive(false);
     home = world.create("home")->add<Home>();
-    Links& l = links();
-    l.home = home;
-    l.touchAim = world.create("touch");
-    l.runningMan = [this] { return runner.get(); };
-    l.endGrabYesReward = [this] { ++yes; };
-    l.endGrabNoReward = [this] { ++no; };
+    Collaborators().home = home;
   }
+  void SetRunner(RunningMan* r) { level->runningMan = r; }
+  RunningMan* Runner() const { return level->runningMan.get(); }
+  // How the second chance ended on the level: taken (the survivor runs back and jumps in 2 s
+  // later) or lost (the survivor is gone and so is the reward).
+  bool Taken() const { return level->isInvoking("JumpMan"); }
+  bool Lost() const { return Runner() == nullptr && home->savedMoneyAmount == 0 && level->isInvoking("OffHand"); }
+  eng::Object* Aim() const { return core->touchDragger->object(); }
   RetryReward* rr = nullptr;
   Home* home = nullptr;
-  eng::Ref<RunningMan> runner;
-  int yes = 0, no = 0;
 };
 
 TEST_F(RetryTest, CountdownRunsOutAfterEightSecondsLikeDeclining) {
   home->savedMoneyAmount = 280;
-  runner = Person("runner");
+  SetRunner(Person("runner"));
   rr->Open();
   EXPECT_EQ(rr->noThanksTxt->text, "(Lose $280)");
   EXPECT_FALSE(rr->noThanksBtn->activeSelf());
@@ -51,19 +51,21 @@ TEST_F(RetryTest, CountdownRunsOutAfterEightSecondsLikeDeclining) {
   EXPECT_TRUE(rr->noThanksBtn->activeSelf());
   Run(3.95);  // 6 s
   EXPECT_NEAR(rr->fill->fillAmount, 0.25f, 0.01f);
-  EXPECT_FALSE(links().touchAim->activeSelf());
-  links().touchAim->setActive(true);
+  EXPECT_FALSE(Aim()->activeSelf());
+  Aim()->setActive(true);
   Run(1.9);  // 7.9 s
-  EXPECT_FALSE(links().touchAim->activeSelf()) << "kept hidden while shown";
-  EXPECT_EQ(no, 0);
+  EXPECT_FALSE(Aim()->activeSelf()) << "kept hidden while shown";
+  EXPECT_FALSE(Lost());
   EXPECT_TRUE(rr->object()->activeSelf());
   Run(0.15);
-  EXPECT_EQ(no, 1);
-  EXPECT_EQ(yes, 0);
+  EXPECT_TRUE(Lost());
+  EXPECT_FALSE(Taken());
   EXPECT_FLOAT_EQ(rr->fill->fillAmount, 0.0f);
   EXPECT_FALSE(rr->object()->activeSelf());
+  level->cancelInvoke("OffHand");
   Run(10);
-  EXPECT_EQ(no, 1) << "ends once";
+  EXPECT_FALSE(level->isInvoking("OffHand")) << "ends once";
+  EXPECT_EQ(MissingCollaborators(), 0u);
 }
 
 TEST_F(RetryTest, SecondChanceBothWaysEndsOnce) {
@@ -71,8 +73,8 @@ TEST_F(RetryTest, SecondChanceBothWaysEndsOnce) {
     bool grant;
   };
   for (Case c : {Case{true}, Case{false}}) {
-    yes = no = 0;
-    runner = Person("runner");
+    home->savedMoneyAmount = 250;
+    SetRunner(Person("runner"));
     rr->Open();
     Run(2.5);
     if (c.grant)
@@ -80,18 +82,21 @@ TEST_F(RetryTest, SecondChanceBothWaysEndsOnce) {
     else
       rr->EndRewardTimer();  // the decline button
     EXPECT_FALSE(rr->object()->activeSelf());
+    EXPECT_EQ(Taken(), c.grant);
+    EXPECT_EQ(Lost(), !c.grant);
+    for (const char* op : {"JumpMan", "OffHand", "LevelCompleteCameraMove"}) level->cancelInvoke(op);
     Run(8);
-    EXPECT_EQ(yes, c.grant ? 1 : 0);
-    EXPECT_EQ(no, c.grant ? 0 : 1);
+    EXPECT_FALSE(Taken() || level->isInvoking("OffHand")) << "the 8 s timer ends nothing twice";
+    EXPECT_EQ(home->savedMoneyAmount, c.grant ? 250 : 0);
     EXPECT_FLOAT_EQ(rr->btn->localScale().x, 1.0f) << "pulse settled";
   }
 }
 
 TEST_F(RetryTest, HeadCopyOrDogPicture) {
-  runner = Person("runner");
+  SetRunner(Person("runner"));
   rr->Open();
   ASSERT_TRUE(rr->head);
-  EXPECT_NE(rr->head.get(), runner->head.get());
+  EXPECT_NE(rr->head.get(), Runner()->head.get());
   EXPECT_EQ(rr->head->object()->parent(), rr->headHolder.get());
   EXPECT_EQ(rr->head->object()->localPosition(), eng::vec3(0.1f, 0.2f, 0.3f));
   EXPECT_FALSE(rr->dogRef->activeSelf());
@@ -103,7 +108,7 @@ TEST_F(RetryTest, HeadCopyOrDogPicture) {
   EXPECT_EQ(copies, 1);
   rr->Close();
 
-  runner = Person("dog", 2, 1, true);
+  SetRunner(Person("dog", 2, 1, true));
   rr->Open();
   EXPECT_FALSE(rr->head);
   EXPECT_TRUE(rr->dogRef->activeSelf());
@@ -116,10 +121,12 @@ TEST_F(RetryTest, PlainRetryPopsAndPulses) {
   r->btn = world.create("btn", root);
   r->titleTxt = Label("title", root);
   r->bkgd = Picture("bkgd", root);
-  int fails = 0;
-  links().logLevelFail = [&](int) { ++fails; };
+  Collaborators();
+  pd::saveData().hiddenLevelID = 12;
   r->Open();
-  EXPECT_EQ(fails, 1);
+  EXPECT_EQ(Progressions("Level 0012"), 1u);
+  EXPECT_FALSE(core->bombButton->activeSelf());
+  EXPECT_FALSE(core->mainUI->money->object()->activeSelf());
   EXPECT_FLOAT_EQ(r->btn->localScale().x, 0.0f);
   Run(0.45);
   EXPECT_NEAR(r->bkgd->color.a, 0.8f, 1e-4);

@@ -2,13 +2,14 @@
 
 #include "engine/core/World.h"
 #include "game/core/DataManager.h"
-#include "game/screens/Links.h"
+#include "game/core/Core.h"
+#include "game/core/Wiring.h"
 
 namespace sr {
 
 void MoneySpawn::FireMoney() {
   pd::saveData().gold += 2;
-  call(links().updateCoins);
+  if (Core* core = Need(CurrentCore(), "core")) core->UpdateCoins();
   invoke("FinishKill", 0.9f);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Test fixture for the survivors and the between-level screens: a world stepped in 60 Hz
-// frames, a fresh save record and gv, and an empty link table the test fills with fakes.
+// frames, a fresh save record and gv over in-memory services and a temporary data folder, and
+// on request a small Core with the real collaborators the screens reach.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,11 +14,24 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "game/armoury/Vehicle.h"
+#include "game/combat/Gun.h"
+#include "game/combat/HitFeedback.h"
+#include "game/combat/TouchDragger.h"
+#include "game/core/Core.h"
 #include "game/core/DataManager.h"
+#include "game/core/MainUI.h"
+#include "game/core/Wiring.h"
 #include "game/core/gv.h"
-#include "game/screens/Links.h"
+#include "game/level/LevelRunner.h"
+#include "game/level/Runner_SceneManager.h"
+#include "game/screens/Home.h"
+#include "game/screens/SimpleLevelBar.h"
+#include "game/services/Ads.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
+#include "game/survivors/Speech.h"
+#include "platform/services/Services.h"
 
 namespace sr::testing {
 
@@ -30,15 +46,71 @@ class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = pd::saveData();
+    savedFolder_ = DataManager::dataFolder();
     pd::saveData() = SaveData{};
     gv::RestoreDefaults();
-    resetLinks();
+    gv::GAOK = true;
+    plat::installDesktopServices("");
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("sr_screen_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    std::filesystem::create_directories(dir_);
+    DataManager::setDataFolder(dir_.string());
+    ResetMissingCollaborators();
   }
   void TearDown() override {
     world.clear();
-    resetLinks();
     gv::RestoreDefaults();
     pd::saveData() = saved_;
+    DataManager::setDataFolder(savedFolder_);
+    std::filesystem::remove_all(dir_);
+    ResetMissingCollaborators();
+  }
+
+  // A Core that never starts (its object stays inactive), published as gv::core, holding the
+  // HUD parts, the street scenery, the ads and the running level the screens reach. The level
+  // and the scenery sit on inactive objects too, so they act only when a screen calls them.
+  Core& Collaborators() {
+    eng::Object* coreObj = world.create("Core");
+    coreObj->setActive(false);
+    core = coreObj->add<Core>();
+    gv::core = core;
+    core->adsRef = world.create("Ads", coreObj)->add<Ads>();
+    eng::Object* hud = world.create("HUD");
+    MainUI* ui = hud->add<MainUI>();
+    core->mainUI = ui;
+    ui->money = world.create("money", hud)->add<MoneyUI>();
+    ui->reloader = world.create("reloader", hud)->add<Reloader>();
+    ui->levelBar = world.create("levelBar", hud)->add<SimpleLevelBar>();
+    core->touchDragger = world.create("touch")->add<TouchDragger>();
+    core->bombButton = world.create("bomb");
+    core->cameraMover = world.create("rig");
+    core->damageFader = world.create("fader", hud)->add<DamageFader>();
+    eng::Object* speech = world.create("endSpeech", hud);
+    speech->setActive(false);
+    core->endSpeech = speech->add<EndSpeech>();
+    eng::Object* scenery = world.create("Scenery");
+    scenery->setActive(false);
+    core->sceneManager = scenery->add<Runner_SceneManager>();
+    eng::Object* levelObj = world.create("Level");
+    levelObj->setActive(false);
+    level = levelObj->add<LevelRunner>();
+    core->levelRunner = level;
+    level->mainChar0 = world.create("mainChar0", levelObj);
+    level->standingMan = world.create("standingMan", levelObj);
+    level->target = world.create("target", levelObj);
+    level->gun = world.create("gun", levelObj)->add<Gun>();
+    level->tractor = world.create("tractor", levelObj)->add<Vehicle>();
+    return *core;
+  }
+  // The analytics design events sent so far, by name.
+  std::vector<std::string> Designs() const {
+    std::vector<std::string> out;
+    for (const auto& e : plat::services().eventLog->find("design")) out.push_back(e.name);
+    return out;
+  }
+  size_t Progressions(const std::string& name) const {
+    return plat::services().eventLog->find("progression", name).size();
   }
   // Frames of 1/60 s until at least `seconds` of real time have passed.
   void Run(double seconds) {
@@ -106,9 +178,13 @@ class ScreenTest : public ::testing::Test {
   }
 
   eng::World world;
+  Core* core = nullptr;
+  LevelRunner* level = nullptr;
 
  private:
   SaveData saved_;
+  std::string savedFolder_;
+  std::filesystem::path dir_;
 };
 
 }  // namespace sr::testing

@@ -21,7 +21,7 @@ using eng::Ease;
 
 void Treasure::Open() {
   eng::Tweens& tw = eng::tweens(world());
-  Core* core = gv::core;
+  Core* core = gv::core.get();
   LevelRunner* lr = core ? Need(core->levelRunner, "core.levelRunner") : nullptr;
 
   if (treasureCap) tw.rotate(*treasureCap, eng::vec3(0, 0, 101.6f), 0.5f).ease(Ease::OutBack);
@@ -66,6 +66,9 @@ void Treasure::describe(eng::Describer& d) {
   d.field("cashExplode", cashExplode);
   d.field("treasureCap", treasureCap);
   d.field("runner", runner);
+  d.field("openBurst", openBurst);
+  d.field("sfxLand", sfxLand);
+  d.field("sfxOpen", sfxOpen);
   d.op("Open", &Treasure::Open);
 }
 

@@ -4,7 +4,12 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
-#include "game/screens/Links.h"
+#include "game/combat/TouchDragger.h"
+#include "game/core/Core.h"
+#include "game/core/Shown.h"
+#include "game/core/Wiring.h"
+#include "game/level/LevelRunner.h"
+#include "game/services/GA.h"
 
 namespace sr {
 
@@ -25,12 +30,12 @@ void GrabMeter::Open() {
     tw.move(*arrows, eng::Axis::X, kSweep, 1.0f).pingPong(0);
   }
   setShown(grabBtn, false);
-  setShown(links().touchAim, false);
+  if (TouchDragger* aim = Need(&Core::touchDragger, "core.touchDragger")) aim->object()->setActive(false);
   invoke("AllowGrab", 0.25f);
 }
 
 void GrabMeter::AllowGrab() {
-  call(links().setRescueState, 2);
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->rescueState = 2;
   setShown(grabBtn, true);
 }
 
@@ -41,10 +46,10 @@ void GrabMeter::GrabResult() {
   SaveData& s = pd::saveData();
   if (s.firstCatch == 0) {
     s.firstCatch = 1;
-    call(links().logCustom, success ? "FirstGrabSuccess" : "FirstGrabFail", -1.0f);
+    GA::LogCustom(success ? "FirstGrabSuccess" : "FirstGrabFail", -1.0f);
   }
   if (!success) {
-    call(links().failCatch);
+    if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->FailCatch();
     Close();
     return;
   }
@@ -62,7 +67,7 @@ void GrabMeter::GrabResult() {
 }
 
 void GrabMeter::FinishGrabSuccess() {
-  call(links().jumpMan);
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->JumpMan();
   Close();
 }
 

@@ -21,14 +21,15 @@ class GrabMeterTest : public testing::ScreenTest {
     meter->grabBtn = world.create("grabBtn", root);
     meter->grabFlash = Picture("flash", root);
     root->setActive(false);
-    links().touchAim = world.create("touch");
-    links().setRescueState = [this](int32_t s) { rescueState = s; };
-    links().jumpMan = [this] { ++jumps; };
-    links().failCatch = [this] { ++falls; };
-    links().logCustom = [this](const std::string& n, float) { logged.push_back(n); };
+    Collaborators();
   }
+  // The level's answer to the tap: the survivor jumps in (and the level ends half a second
+  // later), or falls (and the second chance follows 1.5 s later).
+  bool Jumped() const { return level->isInvoking("OffHand"); }
+  bool Fell() const { return level->isInvoking("DelayedEndCatch"); }
   // Opens the meter, waits for the button, and taps with the arrows at x.
   void TapAt(float x) {
+    for (const char* op : {"OffHand", "DelayedEndCatch", "LevelCompleteCameraMove"}) level->cancelInvoke(op);
     meter->Open();
     Run(0.3);
     eng::vec3 p = meter->arrows->localPosition();
@@ -37,9 +38,6 @@ class GrabMeterTest : public testing::ScreenTest {
     meter->GrabResult();
   }
   GrabMeter* meter = nullptr;
-  int32_t rescueState = 0;
-  int jumps = 0, falls = 0;
-  std::vector<std::string> logged;
 };
 
 TEST_F(GrabMeterTest, WindowIsStrictlyInsideItsBounds) {
@@ -50,11 +48,10 @@ TEST_F(GrabMeterTest, WindowIsStrictlyInsideItsBounds) {
   const Case cases[] = {{-0.073f, false}, {0.073f, false}, {-0.0729f, true}, {0.0729f, true},
                         {0.0f, true},     {0.205f, false}, {-0.1f, false}};
   for (const Case& c : cases) {
-    jumps = falls = 0;
     TapAt(c.x);
     Run(1.1);
-    EXPECT_EQ(jumps, c.caught ? 1 : 0) << c.x;
-    EXPECT_EQ(falls, c.caught ? 0 : 1) << c.x;
+    EXPECT_EQ(Jumped(), c.caught) << c.x;
+    EXPECT_EQ(Fell(), !c.caught) << c.x;
     EXPECT_FALSE(meter->object()->activeSelf()) << c.x;
     EXPECT_FLOAT_EQ(meter->arrows->localPosition().x, c.x) << "frozen where tapped";
   }
@@ -64,14 +61,15 @@ TEST_F(GrabMeterTest, ButtonAppearsAfterAQuarterSecondAndTheAimIsOff) {
   meter->Open();
   EXPECT_TRUE(meter->object()->activeSelf());
   EXPECT_FALSE(meter->grabBtn->activeSelf());
-  EXPECT_FALSE(links().touchAim->activeSelf());
+  EXPECT_FALSE(core->touchDragger->object()->activeSelf());
   EXPECT_EQ(meter->reloadingTxt->text, "TAP TO GRAB");
   Run(0.2);
   EXPECT_FALSE(meter->grabBtn->activeSelf());
-  EXPECT_EQ(rescueState, 0);
+  EXPECT_EQ(level->rescueState, 0);
   Run(0.07);
   EXPECT_TRUE(meter->grabBtn->activeSelf());
-  EXPECT_EQ(rescueState, 2);
+  EXPECT_EQ(level->rescueState, 2);
+  EXPECT_EQ(MissingCollaborators(), 0u);
 }
 
 TEST_F(GrabMeterTest, ArrowsSweepLinearlyBothWays) {
@@ -90,10 +88,10 @@ TEST_F(GrabMeterTest, SuccessPraisesAndJumpsOneSecondLater) {
   EXPECT_FLOAT_EQ(meter->reloadingTxt->object()->localScale().x, GrabMeter::kPraiseScale);
   EXPECT_FALSE(meter->grabBtn->activeSelf());
   Run(0.95);
-  EXPECT_EQ(jumps, 0);
+  EXPECT_FALSE(Jumped());
   EXPECT_NEAR(meter->reloadingTxt->object()->localScale().x, GrabMeter::kPromptScale, 1e-6);
   Run(0.1);
-  EXPECT_EQ(jumps, 1);
+  EXPECT_TRUE(Jumped());
   EXPECT_FALSE(meter->object()->activeSelf());
 }
 
@@ -102,12 +100,11 @@ TEST_F(GrabMeterTest, OnlyTheFirstGrabEverIsLogged) {
   Run(1.1);
   TapAt(0.0f);
   Run(1.1);
-  EXPECT_EQ(logged, std::vector<std::string>{"FirstGrabFail"});
+  EXPECT_EQ(Designs(), std::vector<std::string>{"FirstGrabFail"});
   EXPECT_EQ(pd::saveData().firstCatch, 1);
   pd::saveData().firstCatch = 0;
-  logged.clear();
   TapAt(0.0f);
-  EXPECT_EQ(logged, std::vector<std::string>{"FirstGrabSuccess"});
+  EXPECT_EQ(Designs(), (std::vector<std::string>{"FirstGrabFail", "FirstGrabSuccess"}));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
 #include "game/enemies/ChunkSticker.h"
-#include "game/screens/Links.h"
 #include "game/screens/SalarySpam.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunnerHealth.h"
@@ -367,9 +366,9 @@ void RunningMan::FireSalary() {
     label.setLocalEulerAngles(vec3(32.241f, -328.433f, -15.065f));
     label.setParent(me, true);
   }
-  if (salaryTxt) salaryTxt->text = "$" + std::to_string(jobSalary);
+  if (salaryTxt) salaryTxt->text = "$" + std::to_string(jobDetail._salary);
   label.setActive(true);
-  label.setLocalScale(jobSalary > 9 ? 0.3f : 0.2f);
+  label.setLocalScale(jobDetail._salary > 9 ? 0.3f : 0.2f);
   vec3 p = label.localPosition();
   p.y = 1.0f;
   label.setLocalPosition(p);
@@ -407,7 +406,7 @@ void RunningMan::describe(eng::Describer& d) {
   d.field("pants", pants);
   d.field("SalaryHolder", SalaryHolder);
   d.field("salaryTxt", salaryTxt);
-  d.field("jobSalary", jobSalary);
+  d.field("jobDetail", jobDetail);
   d.field("health", health);
   d.field("savedPath", savedPath);
   d.op("SetRunning", &RunningMan::SetRunningOp);

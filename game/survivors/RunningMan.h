@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
+#include "game/safehouse/JobsList.h"
 
 namespace sr {
 
@@ -55,8 +56,8 @@ class RunningMan : public eng::ComponentT<RunningMan> {
   eng::Ref<eng::Object> pants;
   eng::Ref<eng::Object> SalaryHolder;
   eng::Ref<eng::Text> salaryTxt;
-  // The resident's salary from its job (the safe house sets it with the job).
-  int32_t jobSalary = 0;
+  // A resident's job; its salary floats up on every salary tick.
+  JobDetail jobDetail;
   eng::Ref<RunnerHealth> health;
   std::string savedPath;
 

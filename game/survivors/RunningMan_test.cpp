@@ -133,9 +133,9 @@ TEST_F(RunningManTest, BubbleOmgAndLookBack) {
 }
 
 TEST_F(RunningManTest, HealthBarShowsWithTheFirstLostPoint) {
-  int32_t counter = 1000;
-  links().deathCounter = [&] { return counter; };
-  links().deathCounterMax = [] { return 1000; };
+  Collaborators();
+  int32_t& counter = level->deathCounter;
+  counter = level->deathCounterMax = 1000;
   eng::Object* bar = world.create("bar");
   auto* h = bar->add<RunnerHealth>();
   h->container = world.create("container", bar);
@@ -162,7 +162,7 @@ TEST_F(RunningManTest, SalaryLabelScaleByAmount) {
   });
   for (auto [salary, scale, text] : {std::tuple{9, 0.2f, "$9"}, std::tuple{10, 0.3f, "$10"}}) {
     RunningMan* p = Person("resident");
-    p->jobSalary = salary;
+    p->jobDetail._salary = salary;
     p->FireSalary();
     ASSERT_TRUE(p->SalaryHolder);
     EXPECT_FLOAT_EQ(p->SalaryHolder->localScale().x, scale);

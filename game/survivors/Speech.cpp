@@ -7,7 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/gv.h"
-#include "game/screens/Links.h"
+#include "game/core/Core.h"
+#include "game/core/Wiring.h"
+#include "game/level/LevelRunner.h"
 #include "game/survivors/RunningMan.h"
 
 namespace sr {
@@ -37,7 +39,8 @@ void EndSpeech::Open() {
     eng::tweens(world()).scale(*speechBub, 0.95f, 0.3f).ease(Ease::OutBack);
   }
   if (speechTxt) speechTxt->text = std::string(LineFor(gv::runnerLoadPath));
-  if (RunningMan* seated = ask(links().sittingMan, static_cast<RunningMan*>(nullptr))) seated->SetSitting();
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner"))
+    if (RunningMan* seated = level->sittingMan.get()) seated->SetSitting();
 }
 
 void EndSpeech::Close() {

@@ -76,7 +76,8 @@ TEST_F(SpeechTest, RescueLinesByTemplate) {
   es->speechBub = world.create("bub", root);
   es->speechTxt = Label("txt", es->speechBub.get());
   RunningMan* seated = Person("seated");
-  links().sittingMan = [seated] { return seated; };
+  Collaborators();
+  level->sittingMan = seated;
   for (const Case& c : cases) {
     gv::runnerLoadPath = c.path;
     es->speechTxt->text = "stale";

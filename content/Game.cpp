@@ -1,4 +1,4 @@
-#include "game/Game.h"
+#include "content/Game.h"
 
 #include "content/MainScene.h"
 #include "engine/automation/Console.h"
@@ -9,7 +9,9 @@
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
+#include "game/core/Wiring.h"
 #include "game/level/LevelDetails.h"
+#include "game/level/Runner_SceneManager.h"
 #include "game/services/MaxMediation.h"
 #include "platform/services/Services.h"
 
@@ -21,6 +23,9 @@ void resetRunState() {
   MaxMediation::RestoreDefaults();
   LevelDetails::cachedDetail.reset();
   LevelDetails::savedLevel = 0;
+  DataManager::onLoaded = nullptr;
+  Runner_SceneManager::RestoreDefaults();
+  ResetMissingCollaborators();
 }
 
 bool bootGame(eng::World& world, const LaunchOptions& options) {
