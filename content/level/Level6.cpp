@@ -135,7 +135,11 @@ void AddCarExplosion(eng::World& w, eng::Object* boom) {
   };
   eng::ParticleSystem* fire = add("fireball", eng::ParticlePreset::Burst, 0xFF9A3A, 1.6f);
   fire->palette = {eng::rgb(0xFFE07A), eng::rgb(0xFF8A3A), eng::rgb(0xD04A3A)};
-  fire->bursts = {{0, 60}};
+  fire->bursts = {{0, 90}, {0.1f, 40}};
+  fire->size = {0.3f, 0.6f};
+  fire->lifetime = {0.6f, 1.2f};
+  fire->speed = {1.5f, 4.0f};
+  fire->endSize = 1.6f;
   fire->acceleration = {0, 3, 0};
   fire->look = eng::ParticleLook::Round;
   fire->additive = true;

@@ -548,7 +548,7 @@ eng::Object* BuildZombieBoss(World& w) {
   boss->amongRoot = amongRoot;
 
   // Sparks of a hit, the burst, and the blast that clears the street for the chest.
-  boss->bulletHit = Effect(w, root, "bulletHit", eng::ParticlePreset::Sparks, 0xD8F07A, {0, 0.95f, 0.25f}, 1.0f / 3);
+  boss->bulletHit = Effect(w, root, "bulletHit", eng::ParticlePreset::Sparks, 0xD8F07A, {0, 0.95f, 0.25f}, 1.0f / 6);
   eng::ParticleSystem* burst = Effect(w, root, "explode", eng::ParticlePreset::Burst, 0x8EE06A, {0, 0.9f, 0.1f}, 0.9f);
   burst->palette = {eng::rgb(0x8EE06A), eng::rgb(0xB0233A), eng::rgb(0x6A3A4A), eng::rgb(0xFFE07A)};
   burst->bursts = {{0, 90}, {0.12f, 40}};

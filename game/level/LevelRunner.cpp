@@ -209,9 +209,9 @@ void LevelRunner::StartSideAttacks(Core& core) {
   if (!isBoss) invoke("ShowSupriseTxt", 7.0f);
   if (gv::didRetry) pd::saveData().offeredCount = 999;
   // The gun offer before the level opens here (offer.Open(true)); closing it starts a retried
-  // boss fight. Without an offer to close, nothing else would: start the fight at once.
-  if (isBoss && gv::didRetry && !core.offer)
-    if (Home* h = Need(core.home, "core.home")) h->ContinueBoss();
+  // boss fight. When no offer shows (none in the scene, or its gun already owned) nothing
+  // would: the next frame starts the fight.
+  if (isBoss && gv::didRetry) invoke("StartRetriedBoss", 0.0f);
   if (tractor) tractor->Begin();
   if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->CheckAim(false);
   if (lvlDetails->sendBomber == 1) SendExploder();
@@ -461,6 +461,7 @@ void LevelRunner::describe(eng::Describer& d) {
   d.op("ThrowGrenade", &LevelRunner::ThrowGrenade);
   d.op("ExplodeCar", &LevelRunner::ExplodeCar);
   d.op("BossIntro", &LevelRunner::BossIntro);
+  d.op("StartRetriedBoss", &LevelRunner::StartRetriedBoss);
   d.op("BossFight", &LevelRunner::BossFight);
   d.op("BossDestroyed", &LevelRunner::BossDestroyed);
   d.op("PopTreasure", &LevelRunner::PopTreasure);

@@ -1,6 +1,7 @@
 // The boss fight on the level just completed: the boss and its fake zombies, the spectators,
 // the fight itself and the booking when the boss is down.
 #include <string>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
@@ -42,7 +43,19 @@ constexpr CheerSpot kCheerSpots[5] = {
 
 }  // namespace
 
+void LevelRunner::StartRetriedBoss() {
+  if (zombieBoss) return;
+  bool offerShowing = false;
+  world().forEachComponent([&](eng::Component& c) {
+    if (!offerShowing && std::string_view(c.typeName()) == "OfferPopup" && c.isActiveAndEnabled()) offerShowing = true;
+  });
+  if (offerShowing) return;
+  if (Home* h = Need(gv::core->home, "core.home")) h->ContinueBoss();
+}
+
 void LevelRunner::BossIntro() {
+  // One boss a level, whoever asks twice.
+  if (zombieBoss) return;
   Core& core = *gv::core;
   eng::Object* o = core.Instant("ZombieBoss", object(), vec3(-45.5f, -5.62f, 0), vec3(6), vec3(0, 90, 0));
   zombieBoss = o ? o->get<Boss>() : nullptr;
