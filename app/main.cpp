@@ -21,6 +21,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/Replay.h"
 #include "engine/automation/Console.h"
 #include "engine/automation/Headless.h"
 #include "engine/core/Random.h"
@@ -42,6 +43,21 @@ namespace fs = std::filesystem;
 volatile std::sig_atomic_t gStop = 0;
 
 void onStopSignal(int) { gStop = 1; }
+
+// A data folder of its own for a replay, removed at the end.
+struct TempFolder {
+  std::string path;
+  bool make() {
+    std::string t = (fs::temp_directory_path() / "street-rescue-replay-XXXXXX").string();
+    if (!mkdtemp(t.data())) return false;
+    path = t;
+    return true;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
 
 void installStopHandlers() {
   struct sigaction sa {};
@@ -157,6 +173,19 @@ int runGame(int argc, char** argv) {
       ->check(kWholeNumber)
       ->excludes(automation);
   shot->excludes(headless);
+  std::string recordFile, replayFile;
+  auto* record = app.add_option("--record", recordFile,
+                                "Write the run (its start and every input) to FILE, for a bug report")
+                     ->excludes(automation);
+  app.add_option("--replay", replayFile,
+                 "Play a --record file back, headless or in a window, from its own save (exit 2 if "
+                 "the file is damaged)")
+      ->excludes(record)
+      ->excludes(automation)
+      ->excludes(autoplayFlag)
+      ->excludes(shot)
+      ->excludes("--seed")
+      ->excludes("--frames");
 
   try {
     app.parse(argc, argv);
@@ -169,6 +198,34 @@ int runGame(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
   parseScreen(screen, opts.screenWidth, opts.screenHeight);
+
+  // A replay brings its own start: seed, screen and save, into a fresh data folder.
+  eng::ReplayFile replay;
+  TempFolder replayFolder;
+  if (!replayFile.empty()) {
+    std::string err;
+    if (!eng::ReplayFile::load(replayFile, replay, err)) {
+      spdlog::critical("replay {}: {}", replayFile, err);
+      return 2;
+    }
+    if (replay.game != SR_VERSION)
+      spdlog::warn("replay {}: recorded by street-rescue {}, this is {}; it may go differently", replayFile,
+                   replay.game, SR_VERSION);
+    if (dataDir.empty()) {
+      if (!replayFolder.make()) {
+        spdlog::critical("replay: cannot make a data folder: {}", std::strerror(errno));
+        return 1;
+      }
+      dataDir = replayFolder.path;
+    }
+    if (!sr::replay::prepareDataFolder(replay, dataDir, err)) {
+      spdlog::critical("replay: {}", err);
+      return 2;
+    }
+    seed = replay.seed;
+    opts.screenWidth = replay.screenWidth;
+    opts.screenHeight = replay.screenHeight;
+  }
 
   fs::path dir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
   std::error_code ec;
@@ -213,18 +270,67 @@ int runGame(int argc, char** argv) {
   eng::World world;
   eng::Console& console = world.system<eng::Console>();
   console.addComponent("camera", [&world]() -> eng::Component* { return eng::Camera::main(world); });
+  sr::replay::Recorder recorder;
+  if (!recordFile.empty()) {
+    const eng::ReplayFile start =
+        sr::replay::captureStart(opts.dataDir, opts.seed, opts.screenWidth, opts.screenHeight, SR_VERSION);
+    std::string err;
+    if (!recorder.open(recordFile, start, err)) {
+      spdlog::critical("record: {}", err);
+      return 1;
+    }
+    sr::replay::installClock(world, start.clockUtcMs, start.clockLocalMs);
+    spdlog::info("recording the run to {}", recordFile);
+  } else if (!replayFile.empty()) {
+    sr::replay::installClock(world, replay.clockUtcMs, replay.clockLocalMs);
+  }
   if (!sr::bootGame(world, opts)) {
     spdlog::critical("the game failed to start");
     return 1;
   }
+  if (!recordFile.empty()) {
+    recorder.listen(world, console);
+    recorder.frame(1.0f / 60.0f, opts.screenWidth, opts.screenHeight);
+  }
+  // Ends the recording (or the replay) with the state the run reached.
+  auto finishRun = [&](std::optional<sr::replay::Player>& player) -> int {
+    int code = 0;
+    if (!recordFile.empty()) {
+      if (recorder.finish(world)) spdlog::info("recorded the run to {}", recordFile);
+      else {
+        spdlog::error("record: could not write {}", recordFile);
+        code = 1;
+      }
+    }
+    if (player) {
+      const bool complete = player->done();
+      player->finish();
+      const std::string hash = sr::GameStateHash(world);
+      const bool match = complete && hash == replay.hash;
+      std::cout << eng::Json{{"replay", replayFile}, {"frames", world.frameCount()}, {"of", replay.frames},
+                             {"hash", hash}, {"recordedHash", replay.hash}, {"match", match}}
+                       .dump()
+                << std::endl;
+      if (!complete) spdlog::warn("replay: stopped at frame {} of {}", world.frameCount(), replay.frames);
+      else if (!match)
+        spdlog::error("replay: the run ended in state {}, the recorded one in {}: it went differently", hash,
+                      replay.hash);
+      else spdlog::info("replay: {} frames, the same end state as the recorded run", replay.frames);
+      if (complete && !match) code = 1;
+    }
+    sr::replay::removeClock();
+    return code;
+  };
+  std::optional<sr::replay::Player> player;
+  if (!replayFile.empty()) player.emplace(replay, world, console);
 
   int rc = 0;
   sr::AutoplayOptions autoplayOptions;
   autoplayOptions.levels = autoplayLevels;
 #ifdef SR_HAVE_SDL
   if (!opts.headless) {
-    // With --autoplay the bot plays in the window, for people to watch; its summary comes when
-    // the window closes.
+    // With --autoplay the bot plays in the window, for people to watch; the window closes
+    // once it has played its levels, and its summary adds how long the frames took.
     std::optional<sr::AutoPlayer> bot;
     if (autoplay) bot.emplace(world, console, autoplayOptions);
     sr::platform::WindowOptions wo;
@@ -233,18 +339,54 @@ int runGame(int argc, char** argv) {
     wo.screenshotFile = screenshot;
     wo.screenshotFrames = frames ? static_cast<int>(std::min<uint64_t>(*frames, 1u << 30)) : 0;
     wo.onStart = [](sr::platform::Frontend& f) { sr::platform::attachWindowServices(f); };
-    if (bot) wo.onFrame = [&bot](eng::World&, float) {
-      bot->Observe();  // what the last frame did
-      bot->Think();
+    if (bot) wo.finished = [&bot] { return bot->Done(); };
+    if (player) {
+      // The recording plays, not the person at the window; its view keeps the recorded shape.
+      wo.deliverPointers = false;
+      wo.onFocus = [](bool) {};
+      wo.onPause = [](bool) {};
+      wo.frameDt = [&player](float) { return player->beforeFrame(); };
+      wo.finished = [&player] { return player->done(); };
+      wo.layout.minAspect = wo.layout.maxAspect =
+          static_cast<float>(replay.screenWidth) / static_cast<float>(replay.screenHeight);
+    } else if (!recordFile.empty()) {
+      wo.onPointer = [&recorder](int id, int phase, float x, float y) { recorder.pointer(id, phase, x, y); };
+      wo.onFocus = [&](bool f) {
+        recorder.focus(f);
+        world.notifyFocus(f);
+      };
+      wo.onPause = [&](bool p) {
+        recorder.pause(p);
+        world.notifyPause(p);
+      };
+    }
+    wo.onFrame = [&](eng::World&, float dt) {
+      if (bot) {
+        bot->Observe();  // what the last frame did
+        bot->Think();
+      }
+      if (!recordFile.empty()) {
+        const eng::vec2 screen = eng::Camera::screenSize();
+        recorder.frame(dt, static_cast<int>(screen.x), static_cast<int>(screen.y));
+      }
     };
+    sr::platform::FrameStats stats;
+    wo.stats = &stats;
     rc = sr::platform::runWindowed(world, wo);
-    if (bot) std::cout << bot->Summary().ToJson().dump() << std::endl;
+    if (bot) {
+      sr::AutoplaySummary summary = bot->Summary();
+      summary.frameTimes = stats.times;
+      std::cout << summary.ToJson().dump() << std::endl;
+    }
+    if (const int end = finishRun(player); rc == 0) rc = end;
     world.notifyQuit();
     world.clear();
     return rc;
   }
 #endif
-  if (autoplay) {
+  if (player) {
+    while (!player->done() && !gStop) world.frame(player->beforeFrame());
+  } else if (autoplay) {
     const sr::AutoplaySummary summary = sr::RunAutoplayHeadless(world, autoplayOptions);
     std::cout << summary.ToJson().dump() << std::endl;
   } else if (opts.automation) {
@@ -254,6 +396,7 @@ int runGame(int argc, char** argv) {
                                         [] { return gStop != 0; });
     spdlog::info("ran {} frames, game time {:.3f} s{}", n, world.time(), gStop ? " (stopped by signal)" : "");
   }
+  if (const int end = finishRun(player); rc == 0) rc = end;
   world.notifyQuit();
   world.clear();
   return rc;

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "content/screens/BossScreens.h"
+#include "content/armoury/ArmouryScreens.h"
 #include "content/safehouse/Interludes.h"
 #include "content/screens/RescueScreens.h"
 #include "content/survivors/Survivors.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "content/level/Hud.h"
@@ -103,8 +105,11 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   rig->setLocalEulerAngles(Core::kStreetCamRot);
   eng::Object* camObj = world.create("Main Camera", rig);
   camObj->tag = "MainCamera";
-  camObj->setLocalEulerAngles({0.0f, -90.0f, 0.0f});
+  camObj->setLocalEulerAngles({0.0f, content::kCameraInRigYaw, 0.0f});
   auto* camera = camObj->add<eng::Camera>();
+  camera->fieldOfView = content::kCameraFov;
+  // Fog is the horizon: the sky beyond the last mountains is the fog's colour.
+  camera->backgroundColor = world.system<eng::RenderSettings>().fogColor;
   camObj->add<CameraHandler>();
 
   // The main canvas: the HUD, then the overlays in draw order (the last is on top).
@@ -176,6 +181,7 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->damageFader = levelHud.damageFader;
   core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
+  BuildArmouryScreens(world, *core);
   content::BuildInterludes(world, canvas, *core);
   return core;
 }

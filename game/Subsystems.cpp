@@ -9,6 +9,7 @@ namespace sr {
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
       CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
+      ArmouryRows(), SafeHouseLiveRows(),
   };
   return kAll;
 }
@@ -20,17 +21,10 @@ constexpr std::string_view kPendingCommands[] = {
     // city map
     "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
     "eliteOk",
-    // live safe house and armoury menus
-    "cashBox", "closeSafeHouse", "upgradeIdle", "gunMenuBtn", "closeGuns", "purchaseVehicle",
-    "closeVehicles", "OfferOk", "OfferNo",
     // questions, popups, settings, debug menu
     "saveQuestion0", "saveQuestion1", "okNoAds", "survey0", "survey1", "survey2", "survey3",
     "survey4", "rateYes", "rateNo", "settings", "closeSettings", "sfx", "haptics", "invisDebug",
     "closeDebug", "debugBtn",
-};
-
-constexpr std::string_view kPendingRewards[] = {
-    "doubleSpeed", "offer", "offerPost",                       // safe house and offers
 };
 
 // Collaborators whose screens or level parts are still being built: the scene leaves them
@@ -38,10 +32,10 @@ constexpr std::string_view kPendingRewards[] = {
 constexpr std::string_view kPendingFields[] = {
     // city map
     "core.city", "core.cityUI",
-    // live safe house and armoury
-    "core.gunMenu", "core.vehicleMenu", "core.safeHouseLive", "core.elite", "core.spawn",
+    // popups and level parts
+    "core.elite", "core.spawn",
     // popups, offers, questions, settings, rating, tutorial and the debug menu
-    "core.home.gunBanner", "core.offer", "core.saveQuestion", "core.noRewards",
+    "core.home.gunBanner", "core.saveQuestion", "core.noRewards",
     "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",
     "core.debugMenu",
 };
@@ -50,6 +44,7 @@ constexpr std::string_view kPendingFields[] = {
 
 std::span<const std::string_view> PendingFields() { return kPendingFields; }
 std::span<const std::string_view> PendingCommands() { return kPendingCommands; }
-std::span<const std::string_view> PendingRewards() { return kPendingRewards; }
+// Every reward type has its receiver.
+std::span<const std::string_view> PendingRewards() { return {}; }
 
 }  // namespace sr

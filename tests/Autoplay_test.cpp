@@ -38,8 +38,10 @@ TEST(Autoplay, WinsTheFirstLevelAndReplaysExactly) {
   EXPECT_EQ(a["lost"], 0);
   EXPECT_GE(a["kills"].get<int>(), 7);
   EXPECT_GT(a["physicsSteps"].get<uint64_t>(), 0u);
-  a.erase("wallSeconds");
-  b.erase("wallSeconds");
+  for (const char* wallClock : {"wallSeconds", "frameTimes"}) {
+    a.erase(wallClock);
+    b.erase(wallClock);
+  }
   EXPECT_EQ(a, b);
 }
 

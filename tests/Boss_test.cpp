@@ -13,6 +13,7 @@
 #include "game/enemies/BossMeter.h"
 #include "game/enemies/TossedZombie.h"
 #include "game/screens/Home.h"
+#include "game/screens/OfferPopup.h"
 #include "game/screens/Retry.h"
 #include "game/screens/Treasure.h"
 #include "game/screens/TreasureUI.h"
@@ -187,11 +188,13 @@ TEST_F(BossStreet, TheThrownZombieFallsToItsFifthHit) {
 }
 
 // A lost fight: the throw fails, or the boss walks up to the vehicle; either way the vehicle
-// explodes, the retry rebuilds the boss level and the boss comes back without a gun offer.
-class BossLost : public BossStreet, public ::testing::WithParamInterface<bool> {};
+// explodes and the retry rebuilds the boss level. The boss comes back when the laser offer
+// before the level is declined, or at once when the laser is owned and no offer comes.
+class BossLost : public BossStreet, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(BossLost, TheVehicleExplodesAndTheRetryBringsTheBossBack) {
-  const bool throwFails = GetParam();
+  const auto [throwFails, laserOwned] = GetParam();
+  if (laserOwned) pd::saveData().gunStatus[GunList::kLaserID] = 1;
   StartBoss();
   class Boss* boss = Boss();
   if (throwFails) {
@@ -233,14 +236,22 @@ TEST_P(BossLost, TheVehicleExplodesAndTheRetryBringsTheBossBack) {
   Frames(1);
   EXPECT_TRUE(Runner().isBoss);
   EXPECT_TRUE(gv::didRetry);
-  ASSERT_NE(Boss(), nullptr) << "the retried boss level starts the boss at once";
-  EXPECT_NE(Boss(), boss);
+  if (!laserOwned) {
+    EXPECT_EQ(Boss(), nullptr) << "the offer comes first";
+    ASSERT_TRUE(core_->offer->object()->activeSelf());
+    Seconds(2.05);
+    ASSERT_TRUE(Press("OfferNo"));
+  }
+  ASSERT_NE(Boss(), nullptr) << "the boss is back";
+  EXPECT_TRUE(Boss()->object()->activeSelf());
+  EXPECT_EQ(Boss()->health, Boss()->healthMax) << "a fresh boss";
+  EXPECT_FALSE(Boss()->caughtPlayer);
   Seconds(3 + 1 + 1.6);
   EXPECT_TRUE(Boss()->canMove);
   EXPECT_TRUE(core_->touchDragger->object()->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, BossLost, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Ways, BossLost, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 // Each defeat moves the next boss to the next body, back to the first after the third.
 class BossBodies : public BossStreet, public ::testing::WithParamInterface<int> {};

@@ -160,6 +160,8 @@ TEST_F(WiringTest, EveryCollaboratorOfTheSceneIsSet) {
       const std::string full = std::string(path) + "." + field;
       if (Pending(full)) continue;
       if (full == "core.levelRunner") continue;  // checked below: it is the level running now
+      // Made when the city screen's buttons open them, gone when they close.
+      if (full == "core.gunMenu" || full == "core.vehicleMenu") continue;
       const eng::Console::Result r = Console().get(full);
       EXPECT_TRUE(r.ok) << full << ": " << r.error;
       EXPECT_FALSE(r.value.is_null()) << full << " is not set by the scene";

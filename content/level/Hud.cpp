@@ -5,6 +5,7 @@
 #include "content/common/Build.h"
 #include "content/level/Street.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/Layers.h"
@@ -212,6 +213,14 @@ Street BuildStreet(eng::World& w) {
   BuildMountains(w, scenery);
   BuildGround(w, w.create("Street"));
   s.camShake = w.create("CamShake")->add<CamShakeSimple>();
+  // The dusk sun, low behind the vehicle's left: the faces the player sees are lit, and
+  // shadows fall away down the street.
+  eng::Object* sun = w.create("Sun");
+  auto* light = sun->add<eng::Light>();
+  light->color = eng::vec3(1.0f, 0.851f, 0.659f);  // FFD9A8
+  light->intensity = 0.8f;
+  light->shadowStrength = 0.65f;
+  sun->setEulerAngles({38.0f, -32.0f, 0.0f});
   return s;
 }
 

@@ -21,6 +21,7 @@
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
 #include "game/core/AudioSource.h"
+#include "game/core/Core.h"
 #include "game/core/Markers.h"
 #include "game/enemies/Zombie.h"
 #include "game/level/LevelRunner.h"
@@ -183,10 +184,12 @@ eng::Object* BuildLevel6(eng::World& w) {
 
   // The gun in the player's hands: pivot -> holder -> gun, with the thirteen models, the hands,
   // the sight line and the bullet.
-  eng::Object* rotator = Node(w, "gunRotator", lr->mainChar0.get(), {0.22f, 1.3f, 0.35f});
+  // Held up at the shoulder and well out in front, so that from the camera above and behind
+  // the gun shows over the player's head, clear of the grenade button.
+  eng::Object* rotator = Node(w, "gunRotator", lr->mainChar0.get(), {-0.08f, 1.8f, 0.7f});
   lr->gunRotator = rotator;
   eng::Object* holder = Node(w, "gunHolder", rotator);
-  eng::Object* gunObj = Node(w, "gun", holder, {0, 0, 0}, {0, 0, 0}, eng::vec3(1.3f));
+  eng::Object* gunObj = Node(w, "gun", holder, {0, 0, 0}, {0, 0, 0}, eng::vec3(2.0f));
   gunObj->layer = Layers::kGun;
   auto* gun = gunObj->add<Gun>();
   lr->gun = gun;
@@ -265,12 +268,20 @@ eng::Object* BuildLevel6(eng::World& w) {
   Box(w, "zombieWall", root, {-4.9f, -4.5f, 0.0f}, {0.2f, 3.0f, 12.0f}, true)->add<ZombieWall>();
   Box(w, "zombieWallKill", root, {7.5f, -4.5f, 0.0f}, {0.5f, 3.0f, 14.0f}, true)->add<ZombieWallKill>();
 
-  // The level's own panel: grenade charge, the player's speech bubble, the centre text.
+  // The level's own panel: grenade charge, the player's speech bubble, the centre text. It
+  // stands in the level where the street camera sees it fill the view, so it leaves the
+  // picture with the level when the camera moves on (level complete, home).
   eng::Object* panel = Node(w, "levelPanel", root);
   auto* canvas = panel->add<eng::Canvas>();
   canvas->mode = eng::CanvasMode::Panel;
-  canvas->fitToCamera = true;
   canvas->sortOrder = 5;
+  {
+    const eng::quat cam = eng::eulerToQuat(Core::kStreetCamRot) * eng::eulerToQuat({0.0f, kCameraInRigYaw, 0.0f});
+    const float d = canvas->planeDistance;
+    panel->setPosition(Core::kStreetCamPos + cam * eng::vec3(0, 0, d));
+    panel->setRotation(cam);
+    panel->setLocalScale(eng::vec3(2.0f * d * std::tan(kCameraFov * eng::kDegToRad * 0.5f)));
+  }
   eng::Object* charge = Node(w, "grenadeCharge", panel, {0.16f, -0.38f, 0});
   charge->add<eng::UiRect>()->sizeDelta = {0.1f, 0.1f};
   eng::Image* bkgd = PanelImage(w, "bombBkgd", charge, {0, 0}, {0.1f, 0.1f}, eng::rgb(0x2A2230, 0.8f));

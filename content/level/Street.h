@@ -36,6 +36,10 @@ inline constexpr float kFacadeZ = 14.3f;  // window zombies jump out at 14.64
 // way they move) is world +z, away from the vehicle and down the street.
 inline constexpr float kSceneryZ = 150.0f;
 inline constexpr float kSceneryYaw = 180.0f;
+// The main camera inside its rig (the rig carries the street pose, Core::kStreetCamPos/Rot),
+// and its vertical field of view.
+inline constexpr float kCameraInRigYaw = -90.0f;
+inline constexpr float kCameraFov = 60.0f;
 // In a chunk's own frame the road is at y -1.94: a flyer that dies over a chunk sticks to it and
 // drops to that height. The scenery root is lowered so that the road still lies at kGroundY.
 inline constexpr float kChunkRoadY = -1.94f;

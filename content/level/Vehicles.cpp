@@ -34,19 +34,31 @@ eng::MeshPtr TruckBody() {
   return b.build();
 }
 
+// The second vehicle: a sand-coloured armoured van with olive plates, a bull bar, a roof
+// hatch with a mounted gun and barred windows; longer and taller than the truck.
 eng::MeshPtr VanBody() {
   eng::MeshBuilder b("Van");
-  const uint32_t paint = 0x5A6A3A;
-  b.color(paint).at({0, 1.5f, 0}).bevelBox({2.5f, 2.0f, 5.4f}, 0.25f);
-  b.color(0x3A4426).at({0, 0.6f, 0}).box({2.6f, 0.3f, 5.5f});
-  b.color(0x9AC8E0).at({0, 2.0f, 2.66f}, {-8, 0, 0}).box({2.0f, 0.6f, 0.05f});
+  const uint32_t sand = 0xC9A46A, olive = 0x5A6A3A, dark = 0x2A2A30, glass = 0xA8D8E8;
+  b.color(sand).at({0, 1.45f, -0.2f}).bevelBox({2.45f, 1.7f, 4.6f}, 0.22f);       // body
+  b.color(sand).at({0, 1.15f, 2.35f}).bevelBox({2.35f, 1.1f, 1.1f}, 0.2f);        // nose
+  b.color(olive).at({0, 0.62f, 0.1f}).box({2.55f, 0.28f, 5.3f});                   // skirt
+  b.color(glass).at({0, 1.95f, 2.16f}, {-18, 0, 0}).box({2.0f, 0.55f, 0.05f});     // windscreen
+  for (float x : {-0.6f, 0.0f, 0.6f}) b.color(dark).at({x, 1.95f, 2.2f}, {-18, 0, 0}).box({0.06f, 0.6f, 0.06f});
   for (float s : {-1.0f, 1.0f}) {
-    b.color(0x2A2A30).at({s * 1.27f, 1.9f, 0.5f}).box({0.05f, 0.35f, 2.6f});
-    b.color(0x8A8A6A).at({s * 1.3f, 1.2f, -0.5f}).box({0.06f, 0.6f, 3.6f});
+    b.color(olive).at({s * 1.24f, 1.35f, -0.3f}).box({0.06f, 0.75f, 3.6f});        // side plate
+    b.color(glass).at({s * 1.25f, 1.95f, 0.9f}).box({0.04f, 0.4f, 0.8f});          // side window
+    b.color(dark).at({s * 1.27f, 1.95f, 0.9f}).box({0.04f, 0.06f, 0.85f});
+    b.color(0xE8C547).at({s * 1.26f, 1.08f, -0.3f}).box({0.04f, 0.08f, 3.6f});     // stripe
+    b.color(0xFFE8A0).at({s * 0.8f, 1.2f, 2.92f}).box({0.35f, 0.18f, 0.05f});      // headlight
   }
-  b.color(0xC0C0A8).at({0, 0.75f, 2.8f}).bevelBox({2.6f, 0.4f, 0.3f}, 0.06f);
-  b.color(0x3A3A30).at({0, 2.75f, -0.8f}).cylinder(0.4f, 0.35f, 8);
-  b.color(0x2A2A30).at({0, 2.85f, -0.3f}, {90, 0, 0}).cylinder(0.08f, 1.0f, 6);
+  b.color(dark).at({0, 0.85f, 3.05f}).box({2.3f, 0.12f, 0.12f});                   // bull bar
+  for (float x : {-0.9f, -0.3f, 0.3f, 0.9f}) b.color(dark).at({x, 1.05f, 3.02f}).box({0.08f, 0.5f, 0.08f});
+  b.color(olive).at({0, 1.7f, -2.52f}).box({1.4f, 1.0f, 0.06f});                   // back door
+  b.color(dark).at({0, 1.6f, -2.62f}, {90, 0, 0}).cylinder(0.45f, 0.2f, 10);       // spare wheel
+  b.color(olive).at({0, 2.42f, -0.6f}).cylinder(0.5f, 0.3f, 10);                   // hatch
+  b.color(dark).at({0, 2.7f, -0.3f}).box({0.3f, 0.2f, 0.5f});                      // gun mount
+  b.color(dark).at({0, 2.72f, 0.4f}, {90, 0, 0}).cylinder(0.07f, 1.2f, 6);         // barrel
+  for (float x : {-0.7f, 0.7f}) b.color(0xFF5A3A).at({x, 2.34f, 1.2f}).box({0.25f, 0.1f, 0.15f});  // roof lamps
   return b.build();
 }
 

@@ -67,6 +67,9 @@ class Console : public System {
   }
   // Delivers a pointer event at a virtual-screen pixel (origin bottom left) like a touch.
   void setPointerSink(std::function<void(PointerPhase, vec2 pixel)> f) { pointerSink_ = std::move(f); }
+  // The hooks as wired, for a front end that listens in (a recording of the run).
+  const std::function<bool(std::string_view, ButtonEvent)>& buttonFinder() const { return buttonFinder_; }
+  const std::function<void(PointerPhase, vec2)>& pointerSink() const { return pointerSink_; }
   // Writes a screenshot; false with err set on failure. Unset when not rendering.
   void setScreenshotter(std::function<bool(const std::string& file, std::string& err)> f) {
     screenshotter_ = std::move(f);

@@ -21,6 +21,8 @@ class GunContainer : public eng::ComponentT<GunContainer> {
   // The model at activeGun, or null if there is none.
   eng::Object* GetGun() const;
   void MakeGunList();
+  // Owned guns show their own materials, the others a black silhouette; true if owned.
+  bool SetEnableState(int _id);
 
   void describe(eng::Describer& d) override {
     d.field("gunBase", gunBase);

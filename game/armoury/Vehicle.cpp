@@ -39,9 +39,10 @@ void VehicleBase::StopMoving() {
     if (w) w->isMoving = false;
 }
 
-VehicleBase* BuildVehicleModel(eng::Object& parent, int id) {
+VehicleBase* BuildVehicleModel(eng::Object& parent, int id, const eng::Object* ref) {
   eng::Object* o = parent.world().instantiate("Vehicle_" + std::to_string(id), &parent);
   if (!o) return nullptr;
+  if (ref) o->mirror(*ref);
   o->setActive(true);
   return o->get<VehicleBase>();
 }

@@ -33,7 +33,9 @@ class VehicleBase : public eng::ComponentT<VehicleBase> {
 };
 
 // Builds "Vehicle_" + id under parent and returns its VehicleBase (none for an unknown id).
-VehicleBase* BuildVehicleModel(eng::Object& parent, int id);
+// With a reference the model takes the reference's parent and pose (the map car, the menu);
+// without, it keeps the template's own pose (the level's truck).
+VehicleBase* BuildVehicleModel(eng::Object& parent, int id, const eng::Object* ref = nullptr);
 
 class Vehicle : public eng::ComponentT<Vehicle> {
  public:

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/armoury/GunContainer.h"
 #include "game/armoury/GunList.h"
+#include "game/armoury/GunsMenu.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
 #include "game/core/MainUI.h"
@@ -313,8 +314,10 @@ void GunBase::SetInitialSavedMaterials() {
 
 void GunBase::ToggleBlack(bool _on) {
   if (!hasSetBase) SetInitialSavedMaterials();
-  // The guns menu's black material; until that menu is part of the scene, a black of our own.
-  static const eng::MaterialPtr black = eng::makeMaterial("black", eng::vec4(0, 0, 0, 1));
+  // The guns menu's black; models shown while no menu exists use a black of their own.
+  static const eng::MaterialPtr ownBlack = eng::makeMaterial("black", eng::vec4(0, 0, 0, 1));
+  const GunsMenu* menu = gv::core ? gv::core->gunMenu.get() : nullptr;
+  const eng::MaterialPtr& black = menu && menu->blackMat ? menu->blackMat : ownBlack;
   if (auto* r = object()->get<eng::MeshRenderer>()) {
     const eng::MaterialPtr m = _on ? black : savedMaterial;
     r->setSharedMaterials({m, m, m});

@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/armoury/GunsMenu.h"
+#include "game/armoury/VehicleMenu.h"
 #include "game/armoury/GunShopUI.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
@@ -24,6 +26,8 @@
 #include "game/safehouse/StorageUI.h"
 #include "game/screens/FullSafePopup.h"
 #include "game/screens/Home.h"
+#include "game/safehouse/SafeHouseLiveUI.h"
+#include "game/screens/OfferPopup.h"
 #include "game/screens/LevelComplete.h"
 #include "game/survivors/Speech.h"
 #include "game/screens/Retry.h"
@@ -203,6 +207,9 @@ void Core::UpdateCoins() {
   if (mainUI && mainUI->money) mainUI->money->UpdateGold(true);
 }
 
+void Core::OpenGunMenu() { sr::OpenGunMenu(*this); }
+void Core::OpenVehicleMenu() { sr::OpenVehicleMenu(*this); }
+
 void Core::VibrationLock() {
   Util::vibrationIsLocked = true;
   cancelInvoke("VibrationUnlock");
@@ -247,6 +254,12 @@ void Core::describe(eng::Describer& d) {
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);
+  d.field("gunMenu", gunMenu);
+  d.field("vehicleMenu", vehicleMenu);
+  d.field("offer", offer);
+  d.field("safeHouseLive", safeHouseLive);
+  d.op("OpenGunMenu", &Core::OpenGunMenu);
+  d.op("OpenVehicleMenu", &Core::OpenVehicleMenu);
   d.field("gunShop", gunShop);
   d.field("storageShop", storageShop);
   d.field("safeHouse", safeHouse);

@@ -156,6 +156,9 @@ class Core : public eng::ComponentT<Core> {
   eng::Object* Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,
                        const eng::vec3& _scl, const eng::vec3& _rot);
   void UpdateCoins();
+  // The city screen's guns and vehicles menus, instantiated and opened (also for the console).
+  void OpenGunMenu();
+  void OpenVehicleMenu();
   void VibrationLock();
   void VibrationUnlock();
 

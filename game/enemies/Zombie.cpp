@@ -23,6 +23,7 @@
 #include "game/core/DelayDestroyer.h"
 #include "game/core/Progression.h"
 #include "game/level/LevelRunner.h"
+#include "game/screens/OfferPopup.h"
 #include "game/survivors/Speech.h"
 
 namespace sr {
@@ -106,7 +107,8 @@ void Zombie::SetScaler(float _amt) {
 }
 
 void Zombie::fixedUpdate(float) {
-  // Zombies also wait while the gun offer popup shows (offer), once it is part of the scene.
+  // Zombies wait while the gun offer is up.
+  if (gv::core && gv::core->offer && gv::core->offer->object()->activeSelf()) return;
   LevelRunner* lr = Runner();
   if (!lr) return;
   if (lr->rescueState <= 0 && !isDestroyed && !isFake) MoveForward(*lr);

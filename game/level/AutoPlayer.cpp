@@ -72,6 +72,7 @@ eng::Json AutoplaySummary::ToJson() const {
   j["peakZombies"] = peakZombies;
   j["hash"] = hash;
   j["stopped"] = stopped.empty() ? eng::Json(nullptr) : eng::Json(stopped);
+  j["frameTimes"] = frameTimes.ToJson();
   return j;
 }
 
@@ -250,6 +251,10 @@ bool AutoPlayer::Think() {
     Stop("");
     return false;
   }
+  if (Armoury()) {
+    lastProgressFrame_ = world_.frameCount();
+    return true;
+  }
   if (lr && lr->zombieBoss && FightBoss(*lr)) {
     lastProgressFrame_ = world_.frameCount();
     return true;
@@ -330,12 +335,20 @@ std::string GameStateHash(eng::World& world) {
 
 AutoplaySummary RunAutoplayHeadless(eng::World& world, const AutoplayOptions& options) {
   AutoPlayer bot(world, world.system<eng::Console>(), options);
-  while (bot.Think()) {
+  eng::FrameTimes times;
+  using Clock = std::chrono::steady_clock;
+  for (;;) {
+    const auto t0 = Clock::now();
+    if (!bot.Think()) break;
     world.frame(1.0f / 60.0f);
     bot.Observe();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    times.add(ms, ms);
   }
   bot.Observe();
-  return bot.Summary();
+  AutoplaySummary s = bot.Summary();
+  s.frameTimes = times.summary();
+  return s;
 }
 
 }  // namespace sr

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 
 namespace eng {
 class Console;
+class Object;
 class World;
 }  // namespace eng
 
@@ -40,6 +42,9 @@ struct AutoplaySummary {
   size_t peakZombies = 0;
   std::string hash;
   std::string stopped;  // why the bot stopped before its levels were played, or empty
+  // How long the frames took: headless, the interval is the work (nothing waits); in a window,
+  // the work also draws.
+  eng::FrameTimeSummary frameTimes;
 
   eng::Json ToJson() const;
 };
@@ -67,6 +72,9 @@ class AutoPlayer {
   bool FightBoss(LevelRunner& lr);
   bool Chest();
   void AimAt(const eng::vec3& point);
+  // The laser offer, the guns and vehicles menus and the live safe house (AutoPlayerArmoury.cpp).
+  bool Armoury();
+  bool TapObject(const eng::Object* o);
   // The street-end stops: gun shop, safe-house hiring, storage (AutoPlayerInterludes.cpp).
   bool Interludes();
   // True once the same choice (state) has been on screen for a moment.
@@ -104,6 +112,11 @@ class AutoPlayer {
   bool letThrough_ = false;  // this throw is let through on purpose
   int chests_ = 0;       // chests answered; opened and declined in turn
   bool chestAnswered_ = false;
+  int offers_ = 0;         // offers answered; accepted and declined in turn
+  int cityVisits_ = 0;     // menus visited from the city screen, in turn
+  int menuSteps_ = 0;      // actions taken in the open menu
+  int32_t visitedStreet_ = -1;
+  uint64_t armouryCooldown_ = 0;
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
   bool done_ = false;

@@ -3,6 +3,8 @@
 #include "game/armoury/GunShopGame.h"
 #include "game/screens/Home.h"
 #include "game/screens/Retry.h"
+#include "game/screens/OfferPopup.h"
+#include "game/core/Wiring.h"
 
 #include <cmath>
 #include <spdlog/spdlog.h>
@@ -196,7 +198,9 @@ void LevelRunner::ArmPlayer(Core& core) {
     cam->setLocalPosition(Core::kStreetCamPos);
     cam->setLocalEulerAngles(Core::kStreetCamRot);
   }
-  // While a trial gun is lent, the offer's gun is the one in use (tempOfferGunID = offer.gunID).
+  // Kept rounds of the lent laser: it stays the gun in use.
+  if (gv::laserRounds != 0)
+    if (OfferPopup* offer = Need(core.offer, "core.offer")) gv::tempOfferGunID = offer->gunID;
 
   if (gun) gun->SetGunType();
   if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(true);
@@ -208,10 +212,12 @@ void LevelRunner::StartSideAttacks(Core& core) {
   // The first level shows the "start" tutorial here (tutorialManager.ShowTutorial).
   if (!isBoss) invoke("ShowSupriseTxt", 7.0f);
   if (gv::didRetry) pd::saveData().offeredCount = 999;
-  // The gun offer before the level opens here (offer.Open(true)); closing it starts a retried
-  // boss fight. When no offer shows (none in the scene, or its gun already owned) nothing
-  // would: the next frame starts the fight.
-  if (isBoss && gv::didRetry) invoke("StartRetriedBoss", 0.0f);
+  if (OfferPopup* offer = Need(core.offer, "core.offer")) {
+    offer->Open(true);
+    // A retried boss fight starts when the offer closes; with the laser owned no offer comes,
+    // so the boss is brought in here instead of leaving the street empty.
+    if (isBoss && gv::didRetry && !offer->object()->activeSelf() && core.home) core.home->ContinueBoss();
+  }
   if (tractor) tractor->Begin();
   if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->CheckAim(false);
   if (lvlDetails->sendBomber == 1) SendExploder();
@@ -461,7 +467,6 @@ void LevelRunner::describe(eng::Describer& d) {
   d.op("ThrowGrenade", &LevelRunner::ThrowGrenade);
   d.op("ExplodeCar", &LevelRunner::ExplodeCar);
   d.op("BossIntro", &LevelRunner::BossIntro);
-  d.op("StartRetriedBoss", &LevelRunner::StartRetriedBoss);
   d.op("BossFight", &LevelRunner::BossFight);
   d.op("BossDestroyed", &LevelRunner::BossDestroyed);
   d.op("PopTreasure", &LevelRunner::PopTreasure);

@@ -154,9 +154,6 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
 
   // --- the boss street: the fight, the chest that follows it ---
   void BossIntro();
-  // A retried boss level: brings the boss in unless the gun offer is showing (it does so
-  // when it closes).
-  void StartRetriedBoss();
   void BossFight();
   void BossDestroyed();
   void PopTreasure();

@@ -1,7 +1,6 @@
 // The boss fight on the level just completed: the boss and its fake zombies, the spectators,
 // the fight itself and the booking when the boss is down.
 #include <string>
-#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
@@ -42,16 +41,6 @@ constexpr CheerSpot kCheerSpots[5] = {
 };
 
 }  // namespace
-
-void LevelRunner::StartRetriedBoss() {
-  if (zombieBoss) return;
-  bool offerShowing = false;
-  world().forEachComponent([&](eng::Component& c) {
-    if (!offerShowing && std::string_view(c.typeName()) == "OfferPopup" && c.isActiveAndEnabled()) offerShowing = true;
-  });
-  if (offerShowing) return;
-  if (Home* h = Need(gv::core->home, "core.home")) h->ContinueBoss();
-}
 
 void LevelRunner::BossIntro() {
   // One boss a level, whoever asks twice.

@@ -19,6 +19,7 @@
 #include "game/screens/SimpleLevelBar.h"
 #include "game/services/GA.h"
 #include "game/screens/Home.h"
+#include "game/screens/OfferPopup.h"
 #include "game/core/Pulse.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
@@ -186,9 +187,12 @@ void LevelComplete::DelayedFireworks() {
 void LevelComplete::FinishBar() { CheckProgress(); }
 
 void LevelComplete::CheckProgress() {
-  if (gv::tempOfferGunID != -1 && gv::laserRounds == 0) {
-    // The gun offer comes back here when it closes; until it is built the win goes on.
-    Awaiting("core.offer", "OfferPopup.Open(false)");
+  // Won with the lent laser and no kept rounds left: ask whether to keep it.
+  if (gv::tempOfferGunID != -1 && gv::laserRounds == 0 && gv::core) {
+    if (OfferPopup* offer = Need(gv::core->offer, "core.offer")) {
+      offer->Open(false);
+      return;
+    }
   }
   if (!Seated()) {
     Close();

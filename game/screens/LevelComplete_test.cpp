@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Core.h"
+#include "game/core/gv.h"
+#include "game/armoury/GunList.h"
 #include "game/screens/Home.h"
+#include "game/screens/OfferPopup.h"
+#include "game/screens/OfferPopup.h"
 #include "game/screens/ScreenTestSupport.h"
 
 namespace sr {
@@ -181,16 +186,21 @@ TEST_F(LevelCompleteTest, ADogSaysWoofAndLinesGoInTurn) {
   EXPECT_EQ(lc->speechTxt->text, "Thanks!");
 }
 
-TEST_F(LevelCompleteTest, OfferedGunWithoutKeptRoundsWaitsForTheOffer) {
-  // The gun offer is not part of the game yet: the step is skipped with a warning, and the
-  // win still goes home rather than stopping here.
-  gv::tempOfferGunID = 4;
+TEST_F(LevelCompleteTest, OfferedGunWithoutKeptRoundsOpensTheOfferFirst) {
+  eng::Object* popup = world.create("offer");
+  popup->setActive(false);
+  core->offer = popup->add<OfferPopup>();
+  gv::tempOfferGunID = GunList::kLaserID;
   gv::laserRounds = 1;  // the last round is played now
   lc->Open();
   EXPECT_EQ(gv::laserRounds, 0);
   Run(3.05);
+  EXPECT_TRUE(popup->activeSelf()) << "the offer after the level";
+  EXPECT_FALSE(core->offer->isPre);
+  EXPECT_FALSE(GoingHome());
+  gv::tempOfferGunID = -1;  // declined: the offer hands back
+  lc->CheckProgress();
   EXPECT_TRUE(GoingHome());
-  EXPECT_EQ(MissingCollaborators(), 0u) << "a pending screen, not a missing one";
 }
 
 TEST_F(LevelCompleteTest, SquaresColourByStateAndOnlyTheCurrentPulses) {

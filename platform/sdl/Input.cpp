@@ -142,6 +142,7 @@ bool InputMapper::handle(const SDL_Event& e) {
         case SDLK_F11: if (callbacks.toggleFullscreen) callbacks.toggleFullscreen(); return true;
         case SDLK_F12: if (callbacks.screenshot) callbacks.screenshot(); return true;
         case SDLK_m: if (callbacks.toggleMute) callbacks.toggleMute(); return true;
+        case SDLK_F3: if (callbacks.toggleFrameCounter) callbacks.toggleFrameCounter(); return true;
         default: return false;
       }
     default:

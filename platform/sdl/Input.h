@@ -29,6 +29,7 @@ struct InputCallbacks {
   std::function<void()> toggleFullscreen;
   std::function<void()> screenshot;
   std::function<void()> toggleMute;
+  std::function<void()> toggleFrameCounter;  // F3
 };
 
 class InputMapper {

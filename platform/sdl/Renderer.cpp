@@ -93,11 +93,10 @@ void main() {
   if (uShadow.z > 0.5 && vShadow.w > 0.5 && vDepth < uShadowFadeEnd) {
     vec3 c = vShadow.xyz;
     if (all(greaterThan(c, vec3(0.0))) && all(lessThan(c, vec3(1.0)))) {
-      float t = uShadow.y * 0.75;
-      float s = texture(uShadowMap, c + vec3(-t, -t, 0.0)) + texture(uShadowMap, c + vec3(t, -t, 0.0)) +
-                texture(uShadowMap, c + vec3(-t, t, 0.0)) + texture(uShadowMap, c + vec3(t, t, 0.0));
+      // One filtered lookup: the sampler compares the four nearest texels and blends them.
+      float s = texture(uShadowMap, c);
       float fade = clamp((uShadowFadeEnd - vDepth) / max(uShadowFadeEnd - uShadow.w, 1e-3), 0.0, 1.0);
-      lit = 1.0 - uShadow.x * (1.0 - s * 0.25) * fade;
+      lit = 1.0 - uShadow.x * (1.0 - s) * fade;
     }
   }
   vec3 col = vBase + vSun * lit;
@@ -646,35 +645,55 @@ void Renderer::renderModels(eng::World& world, eng::Object& root, const eng::Cam
   renderView(world, cam, vp, &root);
 }
 
-void Renderer::renderView(eng::World& world, const eng::Camera& camRef, const Viewport& vp, eng::Object* subtree) {
-  const eng::Camera* cam = &camRef;
+// A view is drawn in phases: the camera and shadow set-up, gathering and sorting what is
+// drawn, one upload of the instances, then the shadow map, the opaque surfaces, the
+// transparent ones and the particles.
+void Renderer::renderView(eng::World& world, const eng::Camera& cam, const Viewport& vp, eng::Object* subtree) {
+  const eng::RenderSettings& rs = world.system<eng::RenderSettings>();
+  const eng::Light* sun = eng::Light::sun(world);
+  ViewSetup view;
+  beginView(world, cam, vp, subtree, sun, rs, view);
+  gatherItems(world, subtree);
+  uploadInstances();
+  const float normalOffset = shadowOn_ ? shadowPass(view.lightVP, vp) : 0.0f;
+  opaquePass(cam, rs, sun, view, normalOffset, subtree != nullptr);
+  transparentPass();
+  particlePass(rs, view, subtree != nullptr);
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  glFrontFace(GL_CCW);
+}
+
+void Renderer::beginView(eng::World& world, const eng::Camera& cam, const Viewport& vp, eng::Object* subtree,
+                         const eng::Light* sun, const eng::RenderSettings& rs, ViewSetup& out) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFbo_);
   glViewport(vp.x, vp.y, vp.w, vp.h);
   glScissor(vp.x, vp.y, vp.w, vp.h);
   glEnable(GL_SCISSOR_TEST);
-  const eng::RenderSettings& rs = world.system<eng::RenderSettings>();
-  const eng::Light* sun = eng::Light::sun(world);
-  const mat4 view = cam->viewMatrix();
-  const mat4 viewProj = cam->projectionMatrix() * view;
+  const mat4 view = cam.viewMatrix();
+  out.viewProj = cam.projectionMatrix() * view;
   viewZ_ = vec4(view[0][2], view[1][2], view[2][2], view[3][2]);
-  camRight_ = cam->object()->right();
-  camUp_ = cam->object()->up();
-  camFwd_ = cam->object()->forward();
-  planesOf(viewProj, frustum_);
+  camRight_ = cam.object()->right();
+  camUp_ = cam.object()->up();
+  camFwd_ = cam.object()->forward();
+  planesOf(out.viewProj, frustum_);
 
-  mat4 lightVP(1);
+  out.lightVP = mat4(1);
   shadowOn_ = !subtree && sun && sun->shadows && rs.shadowDistance > 0 && shadowValid_ && sun->intensity > 0 &&
-              computeShadow(world, *cam, sun->direction(), rs.shadowDistance, lightVP);
+              computeShadow(world, cam, sun->direction(), rs.shadowDistance, out.lightVP);
   if (shadowOn_) {
-    planesOf(lightVP, shadowFrustum_);
-    minCasterRadius_ = 1.5f * 2.0f / lightVP[0][0] / static_cast<float>(shadowSize_);
+    planesOf(out.lightVP, shadowFrustum_);
+    minCasterRadius_ = 1.5f * 2.0f / out.lightVP[0][0] / static_cast<float>(shadowSize_);
   }
   // When fog and background are one colour, anything wholly past the fog's end is invisible.
-  const vec4 bgc = cam->backgroundColor;
-  viewLimit_ = !subtree && rs.fog && rs.fogEnd > rs.fogStart && glm::all(glm::lessThan(glm::abs(vec3(bgc) - vec3(rs.fogColor)), vec3(0.5f / 255)))
+  const vec4 bgc = cam.backgroundColor;
+  viewLimit_ = !subtree && rs.fog && rs.fogEnd > rs.fogStart &&
+                       glm::all(glm::lessThan(glm::abs(vec3(bgc) - vec3(rs.fogColor)), vec3(0.5f / 255)))
                    ? rs.fogEnd
                    : 1e30f;
+}
 
+void Renderer::gatherItems(eng::World& world, eng::Object* subtree) {
   staging_.clear();
   opaque_.clear();
   transparent_.clear();
@@ -692,63 +711,62 @@ void Renderer::renderView(eng::World& world, const eng::Camera& camRef, const Vi
   });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
   buildBatches();
+}
 
-  // One upload: opaque runs first, then the transparent ones in drawing order.
+// One upload: opaque runs first, then the transparent ones in drawing order.
+void Renderer::uploadInstances() {
   upload_.clear();
   for (const Item& it : opaque_) upload_.push_back(staging_[it.instance]);
   for (const Item& it : transparent_) upload_.push_back(staging_[it.instance]);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  if (upload_.size() > instanceCapacity_) {
-    instanceCapacity_ = std::max<size_t>(1024, upload_.size() * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
-                 GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
-                 GL_STREAM_DRAW);  // orphan: no wait on last frame's draws
-  }
+  if (upload_.size() > instanceCapacity_) instanceCapacity_ = std::max<size_t>(1024, upload_.size() * 2);
+  // A fresh store each frame (orphaning): no wait on last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
+               GL_STREAM_DRAW);
   if (!upload_.empty())
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(MeshInstance)), upload_.data());
+}
 
-  // --- shadow map ---
-  const float texel = 1.0f / static_cast<float>(shadowSize_);
-  float normalOffset = 0;
-  if (shadowOn_) {
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Only the sides facing away from the sun go into the map: lit faces then never shadow
-    // themselves, and it is half the work.
-    glCullFace(GL_FRONT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(su_.lightVP, 1, GL_FALSE, glm::value_ptr(lightVP));
-    drawBatches(true);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, boundFbo_);
-    glViewport(vp.x, vp.y, vp.w, vp.h);
-    glEnable(GL_SCISSOR_TEST);
-    // World size of a shadow texel, from the light's projection scale.
-    normalOffset = 1.5f * 2.0f / lightVP[0][0] * texel;
-  }
+// Returns how far surfaces are pushed along their normals when they look the map up.
+float Renderer::shadowPass(const mat4& lightVP, const Viewport& vp) {
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Only the sides facing away from the sun go into the map: lit faces then never shadow
+  // themselves, and it is half the work.
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(shadowProgram_);
+  glUniformMatrix4fv(su_.lightVP, 1, GL_FALSE, glm::value_ptr(lightVP));
+  drawBatches(true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, boundFbo_);
+  glViewport(vp.x, vp.y, vp.w, vp.h);
+  glEnable(GL_SCISSOR_TEST);
+  // World size of a shadow texel, from the light's projection scale.
+  return 1.5f * 2.0f / lightVP[0][0] / static_cast<float>(shadowSize_);
+}
 
-  // --- main pass (models on a panel keep what is drawn and only get their own depth) ---
-  const vec4 bg = cam->backgroundColor;
+// Models on a panel keep what is drawn and only get their own depth.
+void Renderer::opaquePass(const eng::Camera& cam, const eng::RenderSettings& rs, const eng::Light* sun,
+                          const ViewSetup& view, float normalOffset, bool onPanel) {
+  const vec4 bg = cam.backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
-  glClear(subtree ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
-  const bool fogOn = rs.fog && !subtree;
+  glClear(onPanel ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  const bool fogOn = rs.fog && !onPanel;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
   glUseProgram(meshProgram_);
-  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix4fv(mu_.lightVP, 1, GL_FALSE, glm::value_ptr(lightVP));
+  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+  glUniformMatrix4fv(mu_.lightVP, 1, GL_FALSE, glm::value_ptr(view.lightVP));
   glUniform4fv(mu_.viewZ, 1, glm::value_ptr(viewZ_));
   const vec3 toSun = sun ? -glm::normalize(sun->direction()) : vec3(0, 1, 0);
   const vec3 sunColor = sun ? sun->color * sun->intensity : vec3(0);
@@ -761,6 +779,7 @@ void Renderer::renderView(eng::World& world, const eng::Camera& camRef, const Vi
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glUniform1i(mu_.shadowMap, 0);
   const float strength = sun ? sun->shadowStrength : 0.0f;
+  const float texel = 1.0f / static_cast<float>(shadowSize_);
   glUniform4f(mu_.shadow, strength, texel, shadowOn_ ? 1.0f : 0.0f, rs.shadowDistance * 0.85f);
   glUniform1f(mu_.shadowFadeEnd, rs.shadowDistance);
   glUniform3f(mu_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
@@ -769,72 +788,72 @@ void Renderer::renderView(eng::World& world, const eng::Camera& camRef, const Vi
   // Near runs first, so hidden surfaces behind them fail the depth test before shading.
   std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
   drawBatches(false);
+}
 
-  // --- transparent surfaces, back to front ---
-  if (!transparent_.empty()) {
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    const GLuint base = static_cast<GLuint>(opaque_.size());
-    for (size_t i = 0; i < transparent_.size(); ++i) {
-      const Item& a = transparent_[i];
-      glBlendFunc(GL_SRC_ALPHA, a.blend == 2 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      if (a.twoSided) glDisable(GL_CULL_FACE);
-      else glEnable(GL_CULL_FACE);
-      glFrontFace(a.flip ? GL_CCW : GL_CW);
-      glBindVertexArray(a.mesh->vao);
-      bindInstances(base + static_cast<GLuint>(i));
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(a.count), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(a.first) * 4), 1);
-      ++stats_.drawCalls;
-      ++stats_.instances;
-      stats_.triangles += a.count / 3;
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+// Back to front, over the opaque surfaces' depth without writing it.
+void Renderer::transparentPass() {
+  if (transparent_.empty()) return;
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  const GLuint base = static_cast<GLuint>(opaque_.size());
+  for (size_t i = 0; i < transparent_.size(); ++i) {
+    const Item& a = transparent_[i];
+    glBlendFunc(GL_SRC_ALPHA, a.blend == 2 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    if (a.twoSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glFrontFace(a.flip ? GL_CCW : GL_CW);
+    glBindVertexArray(a.mesh->vao);
+    bindInstances(base + static_cast<GLuint>(i));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(a.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(a.first) * 4), 1);
+    ++stats_.drawCalls;
+    ++stats_.instances;
+    stats_.triangles += a.count / 3;
   }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
 
-  // --- particles ---
+void Renderer::particlePass(const eng::RenderSettings& rs, const ViewSetup& view, bool onPanel) {
   const size_t np = particlesAlpha_.size() + particlesAdd_.size();
   stats_.particles = static_cast<int>(np);
-  if (np) {
-    particleUpload_.clear();
-    particleUpload_.insert(particleUpload_.end(), particlesAlpha_.begin(), particlesAlpha_.end());
-    particleUpload_.insert(particleUpload_.end(), particlesAdd_.begin(), particlesAdd_.end());
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    if (np > particleCapacity_) particleCapacity_ = std::max<size_t>(1024, np * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleInstance)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(np * sizeof(ParticleInstance)), particleUpload_.data());
-    glUseProgram(particleProgram_);
-    glUniformMatrix4fv(pu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform4fv(pu_.viewZ, 1, glm::value_ptr(viewZ_));
-    glUniform3fv(pu_.camRight, 1, glm::value_ptr(camRight_));
-    glUniform3fv(pu_.camUp, 1, glm::value_ptr(camUp_));
-    glUniform3fv(pu_.camFwd, 1, glm::value_ptr(camFwd_));
-    glUniform3f(pu_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(pu_.fog, rs.fogStart, 1.0f / fogRange, fogOn ? 1.0f : 0.0f);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(particleVao_);
-    auto draw = [&](size_t first, size_t count, bool additive) {
-      if (!count) return;
-      glUniform1f(pu_.additive, additive ? 1.0f : 0.0f);
-      glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      for (GLuint a = 0; a < 4; ++a)
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(first * sizeof(ParticleInstance) + a * 16)));
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
-      ++stats_.drawCalls;
-    };
-    draw(0, particlesAlpha_.size(), false);
-    draw(particlesAlpha_.size(), particlesAdd_.size(), true);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-  glBindVertexArray(0);
-  glDisable(GL_SCISSOR_TEST);
-  glFrontFace(GL_CCW);
+  if (!np) return;
+  particleUpload_.clear();
+  particleUpload_.insert(particleUpload_.end(), particlesAlpha_.begin(), particlesAlpha_.end());
+  particleUpload_.insert(particleUpload_.end(), particlesAdd_.begin(), particlesAdd_.end());
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  if (np > particleCapacity_) particleCapacity_ = std::max<size_t>(1024, np * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleInstance)), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(np * sizeof(ParticleInstance)), particleUpload_.data());
+  const bool fogOn = rs.fog && !onPanel;
+  const float fogRange = std::max(1e-3f, rs.fogEnd - rs.fogStart);
+  glUseProgram(particleProgram_);
+  glUniformMatrix4fv(pu_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+  glUniform4fv(pu_.viewZ, 1, glm::value_ptr(viewZ_));
+  glUniform3fv(pu_.camRight, 1, glm::value_ptr(camRight_));
+  glUniform3fv(pu_.camUp, 1, glm::value_ptr(camUp_));
+  glUniform3fv(pu_.camFwd, 1, glm::value_ptr(camFwd_));
+  glUniform3f(pu_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  glUniform3f(pu_.fog, rs.fogStart, 1.0f / fogRange, fogOn ? 1.0f : 0.0f);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(particleVao_);
+  auto draw = [&](size_t first, size_t count, bool additive) {
+    if (!count) return;
+    glUniform1f(pu_.additive, additive ? 1.0f : 0.0f);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    for (GLuint a = 0; a < 4; ++a)
+      glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(first * sizeof(ParticleInstance) + a * 16)));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+  };
+  draw(0, particlesAlpha_.size(), false);
+  draw(particlesAlpha_.size(), particlesAdd_.size(), true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 // --- offscreen targets ---

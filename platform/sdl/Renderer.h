@@ -24,6 +24,8 @@ class Camera;
 class MeshRenderer;
 class ParticleSystem;
 class Material;
+class Light;
+class RenderSettings;
 }  // namespace eng
 
 namespace sr::platform {
@@ -96,6 +98,19 @@ class Renderer {
 
   GpuMesh* gpuMesh(const eng::MeshPtr& m);
   void renderView(eng::World& world, const eng::Camera& cam, const Viewport& vp, eng::Object* subtree);
+  // The phases of renderView, in order.
+  struct ViewSetup {
+    glm::mat4 viewProj{1}, lightVP{1};
+  };
+  void beginView(eng::World& world, const eng::Camera& cam, const Viewport& vp, eng::Object* subtree,
+                 const eng::Light* sun, const eng::RenderSettings& rs, ViewSetup& out);
+  void gatherItems(eng::World& world, eng::Object* subtree);
+  void uploadInstances();
+  float shadowPass(const glm::mat4& lightVP, const Viewport& vp);
+  void opaquePass(const eng::Camera& cam, const eng::RenderSettings& rs, const eng::Light* sun, const ViewSetup& view,
+                  float normalOffset, bool onPanel);
+  void transparentPass();
+  void particlePass(const eng::RenderSettings& rs, const ViewSetup& view, bool onPanel);
   void collect(eng::World& world, eng::Object* subtree);
   void addRenderer(eng::MeshRenderer& r, const glm::mat4& m);
   void addParticles(const eng::ParticleSystem& ps, const glm::mat4& m, const eng::vec3& scale);
@@ -114,7 +129,7 @@ class Renderer {
   GLuint instanceVbo_ = 0, particleVbo_ = 0, particleVao_ = 0;
   size_t instanceCapacity_ = 0, particleCapacity_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 1024;
   bool shadowValid_ = false;
 
   std::unordered_map<uint64_t, GpuMesh> meshes_;

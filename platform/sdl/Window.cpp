@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "engine/render/Camera.h"
@@ -31,21 +32,6 @@ bool Frontend::requestScreenshot(const std::string& path) {
 bool Frontend::muted() const { return audio.muted(); }
 void Frontend::setMuted(bool m) { audio.setMuted(m); }
 
-FrameStats summarise(std::vector<double> ms, double wall) {
-  FrameStats s;
-  s.frames = static_cast<int>(ms.size());
-  if (ms.empty()) return s;
-  double sum = 0;
-  for (double v : ms) sum += v;
-  s.meanMs = sum / static_cast<double>(ms.size());
-  std::sort(ms.begin(), ms.end());
-  s.p50Ms = ms[ms.size() / 2];
-  s.p95Ms = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  s.maxMs = ms.back();
-  s.fps = wall > 0 ? static_cast<double>(ms.size()) / wall : 0;
-  return s;
-}
-
 namespace {
 
 struct Layout {
@@ -70,210 +56,294 @@ Layout measure(const GlContext& ctx, const ScreenLayout& sl) {
 
 }  // namespace
 
-int runWindowed(eng::World& world, const WindowOptions& opts) {
+namespace {
+
+// One run of the window: each frame is the phases below in order.
+class WindowLoop {
+ public:
+  WindowLoop(eng::World& world, const WindowOptions& opts) : world_(world), opts_(opts) {}
+
+  int run();
+
+ private:
+  bool open();
+  void wireInput();
+  void pollEvents();
+  void windowEvent(const SDL_WindowEvent& e);
+  void followWindow();
+  void step(float dt);
+  void draw();
+  void captureAndSwap(const Viewport& vp);
+  void drawFrameCounter(const Viewport& vp);
+  bool endOfRun();
+  void pace();
+  void close();
+
+  eng::World& world_;
+  const WindowOptions& opts_;
+  GlContext ctx_;
+  Renderer renderer_;
+  Font font_;
+  UiRenderer ui_;
+  Audio audio_;
+  Haptics haptics_;
+  UiPass uiPass_;
+  InputMapper input_;
+  eng::FrameCapture* capture_ = nullptr;
+  std::array<eng::vec2, kMaxFingers + 1> lastPointer_{};  // [0] is the mouse
+  Layout layout_;
+  std::vector<uint8_t> pixels_;
+  eng::FrameTimes times_;
+  std::array<char, 128> counterText_{};
+  bool running_ = true;
+  bool minimised_ = false;
+  bool shotRun_ = false;
+  bool shotWritten_ = false;
+  bool showCounter_ = false;
+  int shotCounter_ = 0;
+  int exitCode_ = 0;
+  int frame_ = 0;
+};
+
+bool WindowLoop::open() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     spdlog::warn("window: no controller support ({})", SDL_GetError());
-  GlContext ctx;
   GlContextOptions co;
-  co.title = opts.title.c_str();
-  co.width = opts.width;
-  co.height = opts.height;
-  co.fullscreen = opts.fullscreen;
-  co.msaa = opts.msaa;
+  co.title = opts_.title.c_str();
+  co.width = opts_.width;
+  co.height = opts_.height;
+  co.fullscreen = opts_.fullscreen;
+  co.msaa = opts_.msaa;
   std::string err;
-  if (!ctx.create(co, &err)) {
+  if (!ctx_.create(co, &err)) {
     spdlog::error("window: {}", err);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    return 1;
+    return false;
   }
-  spdlog::info("window: {} on {}, {}x MSAA", ctx.driver(), ctx.glRenderer(), ctx.samples());
-
-  Renderer renderer;
-  if (!renderer.init(&err)) {
+  spdlog::info("window: {} on {}, {}x MSAA", ctx_.driver(), ctx_.glRenderer(), ctx_.samples());
+  if (!renderer_.init(&err)) {
     spdlog::error("renderer: {}", err);
-    return 1;
+    return false;
   }
-  Font font;
   const std::string fontPath = Font::findFile();
-  if (!font.load(fontPath, &err)) spdlog::warn("text: {} (labels will not show)", err);
-  UiRenderer ui;
-  if (!ui.init(&font, &err)) {
+  if (!font_.load(fontPath, &err)) spdlog::warn("text: {} (labels will not show)", err);
+  if (!ui_.init(&font_, &err)) {
     spdlog::error("ui renderer: {}", err);
-    return 1;
+    return false;
   }
+  audio_.setMuted(opts_.startMuted);
+  if (opts_.audio && audio_.open() && opts_.music) audio_.setMusicPlaying(true);
+  capture_ = &world_.system<eng::FrameCapture>();
+  capture_->setRendering(true);
+  renderer_.setSkip(&UiPass::isCanvas);
+  showCounter_ = opts_.showFrameCounter;
+  shotRun_ = !opts_.screenshotFile.empty() && opts_.screenshotFrames > 0;
+  return true;
+}
 
-  Audio audio;
-  audio.setMuted(opts.startMuted);
-  if (opts.audio && audio.open() && opts.music) audio.setMusicPlaying(true);
-  Haptics haptics;
-
-  auto& capture = world.system<eng::FrameCapture>();
-  capture.setRendering(true);
-
-  Frontend fe{audio, haptics, renderer, ui, world};
-  bool running = true;
-  int shotCounter = 0;
-  auto setMuted = [&](bool m) {
-    audio.setMuted(m);
-    if (opts.onMuteChanged) opts.onMuteChanged(m);
-  };
-
-  renderer.setSkip(&UiPass::isCanvas);
-  UiPass uiPass;
-
+void WindowLoop::wireInput() {
   // Pointers go to the UI's input service, as the automation console's do, and to the hook.
-  InputMapper input;
-  std::array<eng::vec2, kMaxFingers + 1> lastPointer{};  // [0] is the mouse
-  input.callbacks.pointer = [&](int id, int phase, float x, float y) {
+  input_.callbacks.pointer = [this](int id, int phase, float x, float y) {
     const size_t slot = static_cast<size_t>(id + 1);
     eng::vec2 p(x, y);
-    if (phase == static_cast<int>(PointerPhase::Cancel) && slot < lastPointer.size()) p = lastPointer[slot];
-    if (slot < lastPointer.size()) lastPointer[slot] = p;
-    auto& ui = world.system<eng::UiInput>();
+    if (phase == static_cast<int>(PointerPhase::Cancel) && slot < lastPointer_.size()) p = lastPointer_[slot];
+    if (slot < lastPointer_.size()) lastPointer_[slot] = p;
+    if (!opts_.deliverPointers) return;
+    auto& ui = world_.system<eng::UiInput>();
     switch (static_cast<PointerPhase>(phase)) {
       case PointerPhase::Down: ui.pointerDown(id, p); break;
       case PointerPhase::Move: ui.pointerMove(id, p); break;
       case PointerPhase::Up:
       case PointerPhase::Cancel: ui.pointerUp(id, p); break;
     }
-    if (opts.onPointer) opts.onPointer(id, phase, p.x, p.y);
+    if (opts_.onPointer) opts_.onPointer(id, phase, p.x, p.y);
   };
-  input.callbacks.aim = opts.onAim;
-  input.callbacks.fire = opts.onFire;
-  input.callbacks.button = opts.onButton;
-  input.callbacks.toggleFullscreen = [&] {
-    const bool full = (SDL_GetWindowFlags(ctx.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(ctx.window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  input_.callbacks.aim = opts_.onAim;
+  input_.callbacks.fire = opts_.onFire;
+  input_.callbacks.button = opts_.onButton;
+  input_.callbacks.toggleFullscreen = [this] {
+    const bool full = (SDL_GetWindowFlags(ctx_.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(ctx_.window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   };
-  input.callbacks.screenshot = [&] {
-    const std::string path = screenshotPath(opts.dataDir, ++shotCounter);
-    capture.request(path, [](const std::string& p, bool ok) {
+  input_.callbacks.screenshot = [this] {
+    const std::string path = screenshotPath(opts_.dataDir, ++shotCounter_);
+    capture_->request(path, [](const std::string& p, bool ok) {
       if (ok) spdlog::info("screenshot: {}", p);
       else spdlog::error("screenshot: could not write {}", p);
     });
   };
-  input.callbacks.toggleMute = [&] { setMuted(!audio.muted()); };
+  input_.callbacks.toggleMute = [this] {
+    audio_.setMuted(!audio_.muted());
+    if (opts_.onMuteChanged) opts_.onMuteChanged(audio_.muted());
+  };
+  input_.callbacks.toggleFrameCounter = [this] { showCounter_ = !showCounter_; };
+}
 
-  auto focus = [&](bool f) { opts.onFocus ? opts.onFocus(f) : world.notifyFocus(f); };
-  auto pause = [&](bool p) { opts.onPause ? opts.onPause(p) : world.notifyPause(p); };
-  auto quit = [&] { opts.onQuit ? opts.onQuit() : world.notifyQuit(); };
+void WindowLoop::windowEvent(const SDL_WindowEvent& e) {
+  auto focus = [&](bool f) { opts_.onFocus ? opts_.onFocus(f) : world_.notifyFocus(f); };
+  auto pause = [&](bool p) { opts_.onPause ? opts_.onPause(p) : world_.notifyPause(p); };
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input_.cancelAll();
+      focus(false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised_ = true;
+      pause(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (minimised_) pause(false);
+      minimised_ = false;
+      break;
+    default: break;
+  }
+}
 
-  Layout layout = measure(ctx, opts.layout);
-  eng::Camera::setScreenSize(static_cast<int>(layout.screen.x), static_cast<int>(layout.screen.y));
-  input.setView(layout.view, layout.window, layout.screen);
-  if (opts.onStart) opts.onStart(fe);
+void WindowLoop::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      opts_.onQuit ? opts_.onQuit() : world_.notifyQuit();
+      running_ = false;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      windowEvent(e.window);
+    } else if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) {
+      input_.handle(e);
+      haptics_.setController(input_.controller());
+    } else {
+      input_.handle(e);
+    }
+  }
+}
 
-  const bool shotRun = !opts.screenshotFile.empty() && opts.screenshotFrames > 0;
-  const bool fixed = opts.fixedStep || shotRun;
-  const int fps = opts.targetFps > 0 ? opts.targetFps : 60;
+// The view follows the window every frame (resizes, fullscreen, high-DPI moves).
+void WindowLoop::followWindow() {
+  layout_ = measure(ctx_, opts_.layout);
+  eng::Camera::setScreenSize(static_cast<int>(layout_.screen.x), static_cast<int>(layout_.screen.y));
+  input_.setView(layout_.view, layout_.window, layout_.screen);
+}
+
+void WindowLoop::step(float dt) {
+  input_.update(dt);
+  if (opts_.onFrame) opts_.onFrame(world_, dt);
+  if (opts_.frameDt) dt = opts_.frameDt(dt);
+  world_.frame(dt);
+}
+
+void WindowLoop::draw() {
+  ++frame_;
+  if (minimised_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  int dw = 1, dh = 1;
+  ctx_.drawableSize(dw, dh);
+  const Viewport vp{layout_.pixels.x, layout_.pixels.y, layout_.pixels.w, layout_.pixels.h};
+  if (vp.x > 0 || vp.y > 0 || vp.w < dw || vp.h < dh) {
+    // Black bars; the view itself is cleared by the renderer.
+    glViewport(0, 0, dw, dh);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  renderer_.render(world_, vp);
+  uiPass_.draw(world_, renderer_, ui_, vp);
+  const eng::vec2 canvas = canvasSize(layout_.screen, opts_.layout.canvasWidth);
+  if (opts_.onDrawUi) {
+    ui_.begin(vp, canvas);
+    opts_.onDrawUi(ui_, canvas);
+    ui_.end();
+  }
+  if (showCounter_) drawFrameCounter(vp);
+  captureAndSwap(vp);
+}
+
+void WindowLoop::drawFrameCounter(const Viewport& vp) {
+  // Means over the last second, so the figures can be read; formatted into a fixed buffer.
+  const eng::FrameTimes::Recent r = times_.recent(60);
+  const double fps = r.intervalMs > 0 ? 1000.0 / r.intervalMs : 0;
+  std::snprintf(counterText_.data(), counterText_.size(), "%.0f fps  %.1f ms  work %.1f ms  worst %.1f ms", fps,
+                r.intervalMs, r.workMs, r.worstIntervalMs);
+  const eng::vec2 canvas = canvasSize(layout_.screen, opts_.layout.canvasWidth);
+  TextStyle style;
+  style.size = 34;
+  style.h = HAlign::Left;
+  style.v = VAlign::Top;
+  style.color = r.worstIntervalMs > eng::FrameTimes::kFrameBudgetMs + 1 ? eng::vec4(1, 0.55f, 0.3f, 1)
+                                                                       : eng::vec4(0.75f, 1, 0.75f, 1);
+  style.outline = 0.12f;
+  ui_.begin(vp, canvas);
+  ui_.text(counterText_.data(), Affine2{}, eng::vec2(16, canvas.y - 60), eng::vec2(canvas.x - 16, canvas.y - 12),
+           style);
+  ui_.end();
+}
+
+void WindowLoop::captureAndSwap(const Viewport& vp) {
+  if (shotRun_ && frame_ >= opts_.screenshotFrames)
+    capture_->request(opts_.screenshotFile, [this](const std::string&, bool ok) { shotWritten_ = ok; });
+  if (capture_->hasPending()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    readPixels(vp.x, vp.y, vp.w, vp.h, pixels_);
+    capture_->fulfil([&](const std::string& path) { return writePng(path, vp.w, vp.h, pixels_); });
+  }
+  ctx_.swap();
+}
+
+bool WindowLoop::endOfRun() {
+  if (shotRun_ && frame_ >= opts_.screenshotFrames) {
+    if (!shotWritten_) {
+      spdlog::error("screenshot: could not write {}", opts_.screenshotFile);
+      exitCode_ = 1;
+    } else {
+      spdlog::info("screenshot: {} after {} frames", opts_.screenshotFile, frame_);
+    }
+    return true;
+  }
+  if (opts_.maxFrames > 0 && frame_ >= opts_.maxFrames) return true;
+  return opts_.finished && opts_.finished();
+}
+
+void WindowLoop::close() {
+  capture_->setRendering(false);
+  input_.closeController();
+  audio_.close();
+  ui_.shutdown();
+  renderer_.shutdown();
+  ctx_.destroy();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+int WindowLoop::run() {
+  if (!open()) return 1;
+  Frontend fe{audio_, haptics_, renderer_, ui_, world_};
+  wireInput();
+  followWindow();
+  if (opts_.onStart) opts_.onStart(fe);
+
+  const bool fixed = opts_.fixedStep || shotRun_;
+  const int fps = opts_.targetFps > 0 ? opts_.targetFps : 60;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-  const bool paced = opts.targetFps > 0 && !shotRun;
-  // The last frames' work times, in a fixed ring so a long session allocates nothing.
-  constexpr size_t kKeptFrames = 1 << 14;
-  std::vector<double> frameMs(opts.stats ? kKeptFrames : 0);
-  size_t framesTimed = 0;
-  std::vector<uint8_t> pixels;
-  bool minimised = false;
-  bool shotWritten = false;
-  int exitCode = 0;
-  int frame = 0;
+  const bool paced = opts_.targetFps > 0 && !shotRun_;
   const auto runStart = Clock::now();
   auto last = runStart;
   auto next = runStart + period;
+  bool first = true;
 
-  while (running) {
+  while (running_) {
     const auto t0 = Clock::now();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) {
-        quit();
-        running = false;
-      } else if (e.type == SDL_WINDOWEVENT) {
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            input.cancelAll();
-            focus(false);
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-            minimised = true;
-            pause(true);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-            if (minimised) pause(false);
-            minimised = false;
-            break;
-          default: break;
-        }
-      } else if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) {
-        input.handle(e);
-        haptics.setController(input.controller());
-      } else {
-        input.handle(e);
-      }
-    }
-    if (!running) break;
-
-    // The view follows the window every frame (resizes, fullscreen, high-DPI moves).
-    layout = measure(ctx, opts.layout);
-    eng::Camera::setScreenSize(static_cast<int>(layout.screen.x), static_cast<int>(layout.screen.y));
-    input.setView(layout.view, layout.window, layout.screen);
-
-    const float dt = fixed ? 1.0f / static_cast<float>(fps)
-                           : std::chrono::duration<float>(t0 - last).count();
+    pollEvents();
+    if (!running_) break;
+    followWindow();
+    const float realDt = std::chrono::duration<float>(t0 - last).count();
+    step(fixed ? 1.0f / static_cast<float>(fps) : realDt);
+    draw();
+    // The first interval has no frame before it to be measured from.
+    const double workMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    times_.add(first ? workMs : std::chrono::duration<double, std::milli>(t0 - last).count(), workMs);
+    first = false;
     last = t0;
-    input.update(dt);
-    if (opts.onFrame) opts.onFrame(world, dt);
-    world.frame(dt);
-
-    if (!minimised) {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      int dw = 1, dh = 1;
-      ctx.drawableSize(dw, dh);
-      const Viewport vp{layout.pixels.x, layout.pixels.y, layout.pixels.w, layout.pixels.h};
-      if (vp.x > 0 || vp.y > 0 || vp.w < dw || vp.h < dh) {
-        // Black bars; the view itself is cleared by the renderer.
-        glViewport(0, 0, dw, dh);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-      }
-      renderer.render(world, vp);
-      uiPass.draw(world, renderer, ui, vp);
-      if (opts.onDrawUi) {
-        ui.begin(vp, canvasSize(layout.screen, opts.layout.canvasWidth));
-        opts.onDrawUi(ui, canvasSize(layout.screen, opts.layout.canvasWidth));
-        ui.end();
-      }
-      ++frame;
-      if (shotRun && frame >= opts.screenshotFrames)
-        capture.request(opts.screenshotFile, [&](const std::string&, bool ok) { shotWritten = ok; });
-      if (capture.hasPending()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        readPixels(vp.x, vp.y, vp.w, vp.h, pixels);
-        capture.fulfil([&](const std::string& path) { return writePng(path, vp.w, vp.h, pixels); });
-      }
-      ctx.swap();
-    } else {
-      ++frame;
-    }
-    if (!frameMs.empty()) {
-      frameMs[framesTimed++ % kKeptFrames] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    }
-
-    if (shotRun && frame >= opts.screenshotFrames) {
-      if (!shotWritten) {
-        spdlog::error("screenshot: could not write {}", opts.screenshotFile);
-        exitCode = 1;
-      } else {
-        spdlog::info("screenshot: {} after {} frames", opts.screenshotFile, frame);
-      }
-      break;
-    }
-    if (opts.maxFrames > 0 && frame >= opts.maxFrames) break;
-
+    if (endOfRun()) break;
     if (paced) {
       // Sleep to the next frame's start; if far behind, start counting again from now.
       if (Clock::now() < next) std::this_thread::sleep_until(next);
@@ -282,20 +352,21 @@ int runWindowed(eng::World& world, const WindowOptions& opts) {
     }
   }
 
-  if (opts.stats) {
-    frameMs.resize(std::min(framesTimed, kKeptFrames));
-    *opts.stats = summarise(frameMs, std::chrono::duration<double>(Clock::now() - runStart).count());
-    opts.stats->frames = static_cast<int>(framesTimed);
-    opts.stats->fps = static_cast<double>(framesTimed) / std::max(1e-9, std::chrono::duration<double>(Clock::now() - runStart).count());
+  if (opts_.stats) {
+    const double wall = std::max(1e-9, std::chrono::duration<double>(Clock::now() - runStart).count());
+    opts_.stats->times = times_.summary();
+    opts_.stats->frames = static_cast<int>(times_.frames());
+    opts_.stats->fps = static_cast<double>(times_.frames()) / wall;
   }
-  capture.setRendering(false);
-  input.closeController();
-  audio.close();
-  ui.shutdown();
-  renderer.shutdown();
-  ctx.destroy();
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  return exitCode;
+  close();
+  return exitCode_;
+}
+
+}  // namespace
+
+int runWindowed(eng::World& world, const WindowOptions& opts) {
+  WindowLoop loop(world, opts);
+  return loop.run();
 }
 
 }  // namespace sr::platform

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "platform/sdl/Input.h"
@@ -17,11 +18,10 @@ class Haptics;
 class Renderer;
 class UiRenderer;
 
-// Work time per frame (events, world step, drawing and the buffer swap; not the limiter's
-// sleep), in milliseconds, over the last 16384 frames; fps over the whole run.
+// The run's frame-time figures (see eng::FrameTimes) and its frame rate over wall time.
 struct FrameStats {
   int frames = 0;
-  double meanMs = 0, p50Ms = 0, p95Ms = 0, maxMs = 0;
+  eng::FrameTimeSummary times;
   double fps = 0;  // frames per second of wall time over the run
 };
 
@@ -56,6 +56,9 @@ struct WindowOptions {
   // screenshot runs always do, so the same seed gives the same picture.
   bool fixedStep = false;
   std::string dataDir;  // F12 screenshots go here
+  bool showFrameCounter = false;  // the on-screen frame-time counter; F3 toggles it
+  // False for replays: the window's touches and clicks do not reach the game.
+  bool deliverPointers = true;
 
   bool audio = true;
   bool music = true;
@@ -66,6 +69,11 @@ struct WindowOptions {
   std::function<void(Frontend&)> onStart;
   // Every frame, before the world steps (realDt in seconds).
   std::function<void(eng::World&, float realDt)> onFrame;
+  // After onFrame: the step the world takes this frame, given the one the clock chose (replays
+  // step by the recorded ones).
+  std::function<float(float dt)> frameDt;
+  // After each frame: true ends the run (an autoplay that has played its levels).
+  std::function<bool()> finished;
   // Every frame after the 3D view, to draw overlay primitives (canvas size given).
   std::function<void(UiRenderer&, const eng::vec2& canvas)> onDrawUi;
   // Window notices; when unset they go to world.notifyFocus / notifyPause / notifyQuit.
@@ -86,8 +94,5 @@ struct WindowOptions {
 // Runs until the window closes (or the screenshot/frame count is reached). Returns the exit
 // code: 0, or 1 when no window could be made or a screenshot could not be written.
 int runWindowed(eng::World& world, const WindowOptions& opts);
-
-// Summary of per-frame work times.
-FrameStats summarise(std::vector<double> frameMs, double wallSeconds);
 
 }  // namespace sr::platform

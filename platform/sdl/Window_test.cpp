@@ -109,6 +109,30 @@ TEST_F(WindowRun, ScreenshotFlagDrawsNFramesWritesThePictureAndStops) {
   EXPECT_EQ(runWindowed(world_, opts_), 1) << "a screenshot that cannot be written fails the run";
 }
 
+TEST_F(WindowRun, AFinishedRunEndsAndReportsItsFrameTimes) {
+  // An autoplay that has played its levels ends the window; the frame counter (F3) draws
+  // over the game without disturbing it.
+  opts_.finished = [&] { return world_.frameCount() >= 8; };
+  opts_.showFrameCounter = true;
+  opts_.onFrame = [&](eng::World& w, float) {
+    if (w.frameCount() != 4) return;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F3;
+    SDL_PushEvent(&e);
+  };
+  FrameStats stats;
+  opts_.stats = &stats;
+  ASSERT_EQ(runWindowed(world_, opts_), 0);
+  EXPECT_EQ(world_.frameCount(), 8u);
+  EXPECT_EQ(stats.frames, 8);
+  EXPECT_EQ(stats.times.frames, 8u);
+  EXPECT_GT(stats.times.intervalMs.p50, 10.0) << "the limiter paces the frames to 60 a second";
+  EXPECT_GT(stats.times.workMs.max, 0.0);
+  EXPECT_LE(stats.times.workMs.p50, stats.times.intervalMs.p50 + 0.5) << "the sleep is not work";
+  EXPECT_LE(stats.times.intervalMs.p99, stats.times.intervalMs.max);
+}
+
 TEST_F(WindowRun, EventsReachTheHooksAndQuitEndsTheLoop) {
   std::vector<std::tuple<int, int, float, float>> pointers;
   std::vector<bool> focus;

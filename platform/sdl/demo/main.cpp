@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   wo.stats = &stats;
   const int rc = sr::platform::runWindowed(world, wo);
   if (report)
-    std::printf("frames %d  mean %.2f ms  p50 %.2f ms  p95 %.2f ms  max %.2f ms  (%.1f fps wall)\n", stats.frames,
-                stats.meanMs, stats.p50Ms, stats.p95Ms, stats.maxMs, stats.fps);
+    std::printf("frames %d  work p50 %.2f ms  p95 %.2f ms  p99 %.2f ms  max %.2f ms  (%.1f fps wall)\n",
+                stats.frames, stats.times.workMs.p50, stats.times.workMs.p95, stats.times.workMs.p99,
+                stats.times.workMs.max, stats.fps);
   return rc;
 }
