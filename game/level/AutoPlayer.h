@@ -8,6 +8,7 @@
 #include "engine/core/FrameTimes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Tracked.h"
 
 namespace eng {
 class Console;
@@ -17,6 +18,7 @@ class World;
 
 namespace sr {
 
+class Boss;
 class LevelRunner;
 class Zombie;
 
@@ -104,14 +106,17 @@ class AutoPlayer {
   int grabs_ = 0;        // grabs judged so far
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
-  const void* bossSeen_ = nullptr;  // the boss being fought, counted once when it ends
+  // The boss being fought, counted once when it ends (a retry brings a new one, which may
+  // live where the old one did: handles, not addresses).
+  eng::Ref<Boss> bossSeen_;
   bool bossOver_ = false;
   int bossFights_ = 0;   // boss fights begun, retries included
   int throwsSeen_ = 0;   // throws of the current fight
-  const void* throwSeen_ = nullptr;
+  eng::Ref<eng::Object> throwSeen_;
   bool letThrough_ = false;  // this throw is let through on purpose
   int chests_ = 0;       // chests answered; opened and declined in turn
   bool chestAnswered_ = false;
+  bool laserResting_ = false;  // the laser ran dry: the trigger rests until it has charged
   int offers_ = 0;         // offers answered; accepted and declined in turn
   int cityVisits_ = 0;     // menus visited from the city screen, in turn
   int menuSteps_ = 0;      // actions taken in the open menu

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
 #include "game/combat/Gun.h"
 #include "game/combat/TouchDragger.h"
 #include "game/core/Core.h"
@@ -33,11 +34,11 @@ TossedZombie* Flying(const Boss& boss, const LevelRunner& lr) {
 bool AutoPlayer::FightBoss(LevelRunner& lr) {
   Boss* boss = lr.zombieBoss.get();
   if (!boss) return false;
-  if (boss != bossSeen_) {
+  if (boss != bossSeen_.get()) {
     bossSeen_ = boss;
     bossOver_ = false;
     throwsSeen_ = 0;
-    throwSeen_ = nullptr;
+    throwSeen_ = eng::Ref<eng::Object>();
     letThrough_ = false;
     ++bossFights_;
     levelStart_ = world_.time();
@@ -76,9 +77,20 @@ bool AutoPlayer::FightBoss(LevelRunner& lr) {
     return true;
   }
   if (down_ && !lr.isFiring) Release();
+  // The laser's charge only comes back while the trigger is let go: rest it until half full.
+  if (BulletMeter* m = core.mainUI ? core.mainUI->bullets.get() : nullptr;
+      m && Shown(m->laserMeter.get()) && m->laserMeterFill) {
+    const float charge = m->laserMeterFill->fillAmount;
+    if (charge <= 0.0f) laserResting_ = true;
+    if (laserResting_ && charge < 0.5f) {
+      Release();
+      return true;
+    }
+    laserResting_ = false;
+  }
 
   if (TossedZombie* tz = Flying(*boss, lr)) {
-    if (tz->object() != throwSeen_) {
+    if (tz->object() != throwSeen_.get()) {
       throwSeen_ = tz->object();
       ++throwsSeen_;
       // The second throw of a first attempt goes through: the retry gets played as well.
@@ -108,14 +120,16 @@ bool AutoPlayer::Chest() {
   if (!ui || !Shown(ui->object())) {
     chestAnswered_ = false;
     // After the chest the street hands over to the city map; without one the bot is done.
-    if (bossOver_ && !core->levelRunner && !core->city) {
+    const bool bossGone = !core->levelRunner || !core->levelRunner->zombieBoss;
+    if (bossOver_ && chests_ > 0 && bossGone && !core->city) {
       Stop("end of the street: the city map is not part of the game yet");
       return true;
     }
     return false;
   }
   if (chestAnswered_ || answerCooldown_ > 0) return true;
-  const bool open = chests_ % 2 == 0;
+  // In turn, by the progress too, so successive runs on one save play both answers.
+  const bool open = (pd::saveData().totalStreetCount + chests_) % 2 == 1;
   const char* cmd = open ? "TreasureOpen" : "TreasureNoThanks";
   const eng::Object* btn = open ? ui->openBtn.get() : ui->noThanksBtn.get();
   if (Shown(btn) && Button("click", cmd)) {
