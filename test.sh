@@ -21,6 +21,9 @@ fi
 cmake -S . -B "$dir" -G Ninja "${cfg[@]}" -DSR_BUILD_TESTS=ON >/dev/null
 cmake --build "$dir"
 jobs=$(nproc)
+# Sanitized Debug binaries are several times slower; fewer at once keeps the tests that wait on
+# a child process (the windowed runs) well inside their time limits.
+[[ "$mode" == "--asan" ]] && jobs=$(( (jobs + 1) / 2 ))
 display=()
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
   display=(xvfb-run -a -s "-screen 0 1080x1920x24")

@@ -1,6 +1,7 @@
-// A boss street headless, played by the bot from the street's first level to the chest: two
+// A boss street headless, played by the bot from the street's first level to the city map: two
 // levels, the fight (one loss on purpose and its retry), the burst and the chest. Reports how
-// many times faster than real time it runs; the giant (0) and the dumpster beast (1).
+// many times faster than real time it runs, by the wall clock and by the thread's CPU time; the
+// giant (0) and the dumpster beast (1).
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "content/Game.h"
+#include "game/city/City.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
@@ -65,7 +67,7 @@ void BM_BossStreet(benchmark::State& state) {
     sr::DataManager::setDataFolder(DataDir());
     auto w = Boot(city, seed++);
     sr::AutoplayOptions ao;
-    ao.levels = 10;  // more than a street: the bot stops where the city map would take over
+    ao.levels = 10;  // more than the street: the loop ends when the city map takes over
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = ThreadSeconds();
@@ -74,6 +76,7 @@ void BM_BossStreet(benchmark::State& state) {
     while (bot.Think()) {
       w->frame(1 / 60.0f);
       bot.Observe();
+      if (sr::gv::core && sr::gv::core->city) break;  // the street is over
     }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpu += ThreadSeconds() - c0;

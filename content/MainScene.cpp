@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/screens/BossScreens.h"
+#include "content/city/CityContent.h"
 #include "content/armoury/ArmouryScreens.h"
 #include "content/safehouse/Interludes.h"
 #include "content/screens/RescueScreens.h"
@@ -181,6 +182,7 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->damageFader = levelHud.damageFader;
   core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
+  content::BuildCity(world, canvas, *core);
   BuildArmouryScreens(world, *core);
   content::BuildInterludes(world, canvas, *core);
   return core;

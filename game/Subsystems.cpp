@@ -9,7 +9,7 @@ namespace sr {
 std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
       CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
-      ArmouryRows(), SafeHouseLiveRows(),
+      CityRows(), ArmouryRows(), SafeHouseLiveRows(),
   };
   return kAll;
 }
@@ -18,9 +18,6 @@ namespace {
 
 // Commands whose screens are still being built: known to the game, routed nowhere yet.
 constexpr std::string_view kPendingCommands[] = {
-    // city map
-    "drive", "tapToPlay", "cityBtn0", "cityBtn1", "cityBtn2", "tutorialSafeHouse", "toggleAim",
-    "eliteOk",
     // questions, popups, settings, debug menu
     "saveQuestion0", "saveQuestion1", "okNoAds", "survey0", "survey1", "survey2", "survey3",
     "survey4", "rateYes", "rateNo", "settings", "closeSettings", "sfx", "haptics", "invisDebug",
@@ -30,12 +27,10 @@ constexpr std::string_view kPendingCommands[] = {
 // Collaborators whose screens or level parts are still being built: the scene leaves them
 // unset, and the steps that call them are skipped with a warning (Awaiting in Wiring.h).
 constexpr std::string_view kPendingFields[] = {
-    // city map
-    "core.city", "core.cityUI",
     // popups and level parts
-    "core.elite", "core.spawn",
+    "core.spawn",
     // popups, offers, questions, settings, rating, tutorial and the debug menu
-    "core.home.gunBanner", "core.saveQuestion", "core.noRewards",
+    "core.saveQuestion", "core.noRewards",
     "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",
     "core.debugMenu",
 };

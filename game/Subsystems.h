@@ -14,5 +14,6 @@ SubsystemRows ArmouryRows();   // game/armoury/ArmouryRows.cpp
 SubsystemRows SafeHouseLiveRows();  // game/safehouse/SafeHouseLiveRows.cpp
 SubsystemRows GunShopRows();   // game/armoury/GunShopRows.cpp
 SubsystemRows InterludeRows();  // game/safehouse/InterludeRows.cpp
+SubsystemRows CityRows();      // game/city/CityRows.cpp
 
 }  // namespace sr

@@ -64,7 +64,7 @@ SaveData Street(int32_t mystery, int32_t total) {
 TEST(AutoplayInterludes, StorageFreeCrateThenLeaveOrEveryCrate) {
   TempDataDir dir;
   Played plain = PlayFrom(Street(2, 0), dir.str());
-  EXPECT_EQ(plain.summary["won"], 2) << plain.summary.dump();
+  EXPECT_EQ(plain.summary["won"], 3) << "on past the city map into the next street: " << plain.summary.dump();
   EXPECT_EQ(Count(plain.log, "autoplay: storage: the free crate"), 1u);
   EXPECT_EQ(Count(plain.log, "autoplay: storage: no thanks"), 1u);
   EXPECT_EQ(Count(plain.log, "autoplay: storage: another crate"), 0u);

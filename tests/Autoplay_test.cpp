@@ -47,3 +47,27 @@ TEST(Autoplay, WinsTheFirstLevelAndReplaysExactly) {
 
 }  // namespace
 }  // namespace sr::test
+
+namespace sr::test {
+namespace {
+
+// From a fresh folder the bot plays a whole city, street after street, through the map between
+// them, and clears it; the summary says how far it got.
+TEST(Autoplay, PlaysAWholeCityFromAFreshFolder) {
+  TempDataDir dir;
+  // Eight streets of two levels, then the first level of the next city. Streets 2 and 6 end in
+  // boss fights, each played as a level: the dumpster beast won outright, the giant lost once
+  // (the throw let through) and won on the retry.
+  eng::Json j = Play(7, 20, dir.str());
+  EXPECT_TRUE(j["stopped"].is_null()) << j.dump();
+  EXPECT_EQ(j["won"], 19);
+  EXPECT_EQ(j["lost"], 1);
+  EXPECT_EQ(j["streets"], 8) << j.dump();
+  EXPECT_EQ(j["cities"], 1);
+  EXPECT_EQ(j["currentCity"], 1);
+  EXPECT_EQ(j["currentStreet"], 0);
+  EXPECT_EQ(j["totalStreetCount"], 8);
+}
+
+}  // namespace
+}  // namespace sr::test

@@ -1,6 +1,6 @@
 // Boss streets played headless by the bot from boot: the street's two levels, the fight with one
-// throw let through, the vehicle's explosion and the retry, the burst and the chest, opened on
-// one street and declined on the next.
+// throw let through, the vehicle's explosion and the retry, the burst and the chest (opened on
+// one street and declined on the next), and the city map to the next street.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,14 +34,14 @@ Street PlayBossStreet(uint64_t seed, const std::string& dataDir) {
   Street s;
   s.before = pd::saveData();
   AutoplayOptions ao;
-  ao.levels = 10;  // more than a street: the bot stops where the city map takes over
+  ao.levels = 5;  // two levels, the fight lost and won, and the next street's first level
   s.summary = RunAutoplayHeadless(world, ao).ToJson();
   s.after = pd::saveData();
   world.clear();
   return s;
 }
 
-TEST(BossStreetBot, TwoBossStreetsFromBootToTheChest) {
+TEST(BossStreetBot, TwoBossStreetsFromBootToTheNextStreet) {
   LogCapture log;
   TempDataDir dir;
   DataManager::setDataFolder(dir.str());
@@ -54,11 +54,15 @@ TEST(BossStreetBot, TwoBossStreetsFromBootToTheChest) {
   pd::saveData(d);
   ASSERT_TRUE(pd::save());
 
-  // Street 2: two levels won, the fight lost once on purpose, won on the retry, the chest opened.
+  // Street 2: two levels won, the fight lost once on purpose, won on the retry, the chest
+  // opened; the city map, and the next street's first level.
   const Street a = PlayBossStreet(5, dir.str());
-  EXPECT_EQ(a.summary["won"], 3) << a.summary.dump();
+  EXPECT_EQ(a.summary["won"], 4) << a.summary.dump();
   EXPECT_EQ(a.summary["lost"], 1);
-  EXPECT_EQ(a.summary["stopped"], "end of the street: the city map is not part of the game yet");
+  EXPECT_TRUE(a.summary["stopped"].is_null()) << a.summary["stopped"];
+  EXPECT_EQ(a.summary["streets"], 1) << "the street ended on the city map";
+  // Two levels and the boss booked; the bot stops as the next street's first level is won,
+  // before its booking.
   EXPECT_EQ(a.after.hiddenLevelID, a.before.hiddenLevelID + 3);
   EXPECT_EQ(a.after.currentStreet, 3);
   EXPECT_EQ(a.after.totalStreetCount, a.before.totalStreetCount + 1);
@@ -74,8 +78,8 @@ TEST(BossStreetBot, TwoBossStreetsFromBootToTheChest) {
   pd::saveData(next);
   ASSERT_TRUE(pd::save());
   const Street b = PlayBossStreet(6, dir.str());
-  EXPECT_GE(b.summary["won"].get<int>(), 3) << b.summary.dump();
-  EXPECT_EQ(b.summary["stopped"], "end of the street: the city map is not part of the game yet");
+  EXPECT_EQ(b.summary["won"], 4) << b.summary.dump();
+  EXPECT_EQ(b.summary["streets"], 1);
   EXPECT_EQ(b.after.currentStreet, 7);
   EXPECT_EQ(b.after.bossModelLoc, 2);
   const size_t rescuedB = b.after.safeHousePeoplePre.size() - b.before.safeHousePeoplePre.size();

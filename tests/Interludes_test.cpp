@@ -21,6 +21,7 @@
 #include "game/screens/Home.h"
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
+#include "game/city/City.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {
@@ -39,6 +40,11 @@ class InterludeTest : public test::SceneFixture {
 
   // The street's last level was won and the stop `flag` is due: the home screen takes over.
   void Arrive(int32_t& flag) {
+    // A stop before this one ended on the city map: the next street begins from it.
+    if (core_->city) {
+      core_->PlayNextLevel();
+      Frames(2);
+    }
     flag = 1;
     core_->EnterHome();
     Seconds(kToScreen);
@@ -81,7 +87,11 @@ class InterludeTest : public test::SceneFixture {
     EXPECT_EQ(file.currentStreet, now.street) << "saved at the hand-over";
     EXPECT_EQ(file.totalStreetCount, now.total);
     EXPECT_EQ(file.cityProgress, now.city);
-    EXPECT_GE(MissingCollaborators(), 1u) << "handed over to Core.OpenCity";
+    ASSERT_TRUE(core_->city) << "handed over to the city map";
+    EXPECT_TRUE(core_->city->isComplete);
+    EXPECT_EQ(gv::isBoss + gv::isGunShop + gv::isSafeHouse + gv::isStorage, 0) << "the flags are cleared";
+    EXPECT_FALSE(core_->levelRunner) << "the street level is cleared";
+    EXPECT_EQ(MissingCollaborators(), 0u);
   }
 
   // Queues people as the level complete screen does: template and looks in the six lists.

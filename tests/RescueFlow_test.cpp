@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/city/City.h"
 #include "engine/core/Random.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Graphic.h"
@@ -116,11 +117,10 @@ TEST_F(RescueFlowTest, HomeCandidatesTheJokeAndTheDogsGrowl) {
   EXPECT_EQ(MissingCollaborators(), 0u);
 }
 
-TEST_F(RescueFlowTest, StreetEndWithoutALevelIsAnErrorAndTheHomeScreenStays) {
+TEST_F(RescueFlowTest, StreetEndWithoutALevelIsAnErrorAndEndsOnTheMap) {
   // Every street-end event is played on the level (tests/Boss_test.cpp, tests/Interludes_test.cpp);
+  // without a running level the skip is an error, and the street still ends on the map.
   Home& home = *core_->home;
-  home.Open();
-  // without a running level the skip is an error, and the home screen still stays.
   world_.destroy(core_->levelRunner->object());
   world_.frame(1 / 60.0f);
   gv::isGunShop = 1;
@@ -128,7 +128,7 @@ TEST_F(RescueFlowTest, StreetEndWithoutALevelIsAnErrorAndTheHomeScreenStays) {
   EXPECT_GE(MissingCollaborators(), 1u);
   EXPECT_GE(log_.count("missing collaborator: core.levelRunner"), 1u);
   EXPECT_EQ(gv::isGunShop, 0);
-  EXPECT_TRUE(home.object()->activeSelf());
+  EXPECT_TRUE(core_->city);
 }
 
 TEST_F(RescueFlowTest, RatingQuestionWaitsForItsPopupAndTheChoiceGoesOn) {
@@ -196,6 +196,8 @@ TEST_F(RescueFlowTest, ANewStreetFromTheCityMapPaysNoSurvivorOfTheLastOne) {
   SaveData& s = pd::saveData();
   core_->home->savedMoneyAmount = 275;  // the last street's last survivor, already paid
   gv::streetProgress = -1;
+  core_->OpenCity(true);
+  Frames(1);
   core_->ButtonClick("play", nullptr);
   EXPECT_EQ(gv::streetProgress, 0);
   const int64_t gold = s.gold;

@@ -1,5 +1,6 @@
 // Whole streets played headless by the bot through the automation console, from boot through
-// the street's end: the rescue, the booking, the choice and the street-end stop.
+// the street's end to the first level of the next street: the rescue, the booking, the choice,
+// the street-end stop and the city map in between.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +32,7 @@ Street PlayStreet(uint64_t seed, const std::string& dataDir) {
   opts.headless = true;
   EXPECT_TRUE(bootGame(world, opts));
   AutoplayOptions ao;
-  ao.levels = 10;  // more than a street has: the bot plays the street-end stop too
+  ao.levels = 3;  // a street, the city map, and the first level of the next street
   Street s{RunAutoplayHeadless(world, ao).ToJson(), pd::saveData()};
   world.clear();
   return s;
@@ -42,8 +43,10 @@ TEST(RescueStreet, TwoStreetsFromBootToTheirEnds) {
   // First street: no survivor on its first level; the free pick (a man) on the second, whose
   // grab the bot misses on purpose and takes the second chance.
   Street a = PlayStreet(11, dir.str());
-  EXPECT_EQ(a.summary["won"], 2) << a.summary.dump();
+  EXPECT_EQ(a.summary["won"], 3) << a.summary.dump();
   EXPECT_EQ(a.summary["lost"], 0);
+  EXPECT_TRUE(a.summary["stopped"].is_null()) << a.summary["stopped"];
+  EXPECT_EQ(a.summary["streets"], 1) << "the street ended on the city map";
   EXPECT_EQ(a.save.hiddenLevelID, 2);
   EXPECT_EQ(a.save.savedCount, 1);
   EXPECT_EQ(a.save.mysteryRewardLoc, 1);
@@ -66,9 +69,11 @@ TEST(RescueStreet, TwoStreetsFromBootToTheirEnds) {
   // woman with her baby), a clean grab, $275; then the safe house, where on this street the
   // bot gives both newcomers the top job.
   Street b = PlayStreet(12, dir.str());
-  EXPECT_EQ(b.summary["won"], 2) << b.summary.dump();
+  EXPECT_EQ(b.summary["won"], 3) << b.summary.dump();
+  EXPECT_TRUE(b.summary["stopped"].is_null()) << b.summary["stopped"];
   EXPECT_EQ(b.save.hiddenLevelID, 4);
-  EXPECT_GE(b.save.gold, a.save.gold + 275);
+  // (The money is not compared: after the street the bot buys a safe-house upgrade from the
+  // city screen.)
   EXPECT_EQ(b.save.safeHousePeople, (std::vector<std::string>{"RunningMan", "RunningWomanBaby"}));
   EXPECT_EQ(b.save.jobsTracker, (std::vector<int32_t>{0, 2})) << "Assault Rifle Guard, Supplies Scavenger";
   EXPECT_EQ(b.save.safeHousePeopleDress.size(), 2u);

@@ -19,7 +19,10 @@
 #include "engine/automation/Console.h"
 #include "engine/core/World.h"
 #include "game/core/ButtonCore.h"
+#include "game/core/DataManager.h"
 #include "game/core/Wiring.h"
+#include "game/core/gv.h"
+#include "game/level/Runner_SceneManager.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr::test {
@@ -160,6 +163,7 @@ TEST_F(WiringTest, EveryCollaboratorOfTheSceneIsSet) {
       const std::string full = std::string(path) + "." + field;
       if (Pending(full)) continue;
       if (full == "core.levelRunner") continue;  // checked below: it is the level running now
+      if (full == "core.city") continue;         // the map exists only between streets
       // Made when the city screen's buttons open them, gone when they close.
       if (full == "core.gunMenu" || full == "core.vehicleMenu") continue;
       const eng::Console::Result r = Console().get(full);
@@ -212,6 +216,18 @@ TEST_F(WiringTest, TheConsoleReachesTheScreensAndTheHud) {
     const eng::Console::Result r = Console().get(path);
     EXPECT_TRUE(r.ok) << path << ": " << r.error;
   }
+}
+
+TEST_F(WiringTest, NothingOfTheRunOutlivesItsGame) {
+  ASSERT_TRUE(gv::core);
+  ASSERT_TRUE(DataManager::onLoaded);
+  ASSERT_TRUE(Runner_SceneManager::get);
+  world_.clear();
+  // Whatever runs next (a fresh boot, another test) finds no way back into the old world.
+  EXPECT_FALSE(gv::core);
+  EXPECT_FALSE(DataManager::onLoaded);
+  EXPECT_FALSE(Runner_SceneManager::get);
+  EXPECT_FALSE(Runner_SceneManager::lastChunk);
 }
 
 TEST_F(WiringTest, EveryTimedCallNamesAnOperationOfItsReceiver) {

@@ -78,6 +78,9 @@ eng::MeshPtr ShellMesh(const Front& f, bool fortified) {
   // Door frame.
   for (float s : {-1.0f, 1.0f}) b.color(f.trim).at({f.x + s * (doorW * 0.5f + 0.12f), kGround + doorH * 0.5f, f.z + 0.05f}).box({0.24f, doorH, 0.2f});
   b.color(f.trim).at({f.x, kGround + doorH + 0.12f, f.z + 0.05f}).box({doorW + 0.48f, 0.24f, 0.2f});
+  // The lot the building stands on, out to the road.
+  b.color(fortified ? 0x6A6A5A : 0x7A6E72).at({f.x, kGround - 0.06f, cz + 4.0f}).box({f.width + 16.0f, 0.1f, f.depth + 16.0f});
+  b.color(pal::kCurb).at({f.x, kGround - 0.02f, f.z + 1.6f}).box({f.width + 16.0f, 0.04f, 0.3f});
   // The room behind the door: floor and a warm back light.
   b.color(0x3A3040).at({f.x, kGround + 0.02f, cz}).box({f.width - 0.4f, 0.04f, f.depth - 0.4f});
   // Windows either side: lit panes behind bars, or boarded up on the safe house.
@@ -301,7 +304,7 @@ Object* BuildShowroom(World& w) {
     // The gun turns slowly on its stand, pointing across the room.
     // Each gun points in towards the counter and tips its muzzle up a little.
     Object* stand = Node(w, i == 0 ? "standLeft" : "standRight", root, {side[i] * 0.95f, 2.05f, -6.4f},
-                         {-12, i == 0 ? -90.0f : 90.0f, 0}, vec3(3.4f));
+                         {-12, i == 0 ? 90.0f : -90.0f, 0}, vec3(3.4f));
     Object* models = BuildGunModels(w, stand);
     models->setLocalPosition(vec3(0, 0, -0.2f));
     *slots[i] = models->add<GunContainer>();
@@ -342,14 +345,15 @@ GunChooseBtn* Card(World& w, Object* parent, const char* name, vec2 pos, bool re
   Object* hit = ui::Button(w, "buy", card, vec2(0, -0.2f), vec2(0.34f, 0.12f), rewarded ? "chooseGun1" : "chooseGun0",
                            "", rewarded ? ui::kReward : ui::kGo);
   btn->btnHit = hit->get<ButtonCore>();
+  btn->priceTxt = ui::Label(w, "price", card, vec2(0, -0.09f), vec2(0.36f, 0.06f), 0.045f, "",
+                            rewarded ? "B8B0D0" : ui::kGold);
   if (rewarded) {
-    btn->priceTxt = ui::Label(w, "price", card, vec2(0, -0.09f), vec2(0.36f, 0.06f), 0.04f, "", "B8B0D0");
     hit->child(1)->get<eng::Text>()->text = "FREE";
     btn->reward = ui::VideoBadge(w, hit, vec2(-0.12f, 0), 0.07f);
   } else {
-    btn->priceTxt = ui::Label(w, "price", hit, vec2(0, 0), vec2(0.3f, 0.1f), 0.06f, "");
+    hit->child(1)->get<eng::Text>()->text = "BUY";
     btn->reward = ui::Shape(w, "reward", card, vec2(0.15f, 0.27f), vec2(0.05f), ui::kReward, 1, 0.015f)->object();
-    // The price greys out when the gun is too dear.
+    // In place of the button when the gun is too dear.
     Object* noBuy = ui::Rect(w, "noBuy", card, vec2(0, -0.2f), vec2(0.34f, 0.12f));
     ui::Fill(noBuy, ui::kMuted, 1, 0.036f)->raycastTarget = false;
     ui::Label(w, "label", noBuy, vec2(0), vec2(0.32f, 0.1f), 0.04f, "NOT ENOUGH $", "D0D0D8");

@@ -95,7 +95,7 @@ Object* BuildRoom(World& w) {
                               b.color(0xFFC94A).cylinder(0.22f, 0.05f, 5);
                               return b.build();
                             }),
-                            SharedVertexLit(), {-1.95f, kFloor + 2.95f, kBack - 0.22f}, {90, 0, 0});
+                            SharedVertexLit(), {0.05f, kFloor + 3.05f, kBack - 0.22f}, {90, 0, 0});
   room->pulser = pulser;
   Object* fx = Node(w, "confetti", root, {0, kFloor + 2.5f, -12.0f});
   auto* ps = fx->add<eng::ParticleSystem>(eng::ParticlePreset::Confetti);

@@ -204,7 +204,7 @@ StorageUI* BuildStorageScreen(World& w, Object* canvas) {
   auto* st = root->add<StorageUI>();
 
   // The title pulses at a smaller text scale than the usual labels.
-  eng::Text* title = ui::Label(w, "chooseTxt", root, vec2(0, 0.4f), vec2(0.44f, 0.07f), 0.06f, "TAKE SUPPLIES", ui::kGold);
+  eng::Text* title = ui::Label(w, "chooseTxt", root, vec2(0.02f, 0.385f), vec2(0.4f, 0.06f), 0.05f, "TAKE SUPPLIES", ui::kGold);
   const float k = StorageUI::kTitleRest / 0.01500001f;
   title->object()->setLocalScale(StorageUI::kTitleRest);
   title->fontSize /= k;

@@ -1,28 +1,32 @@
 #include "game/armoury/CityReturn.h"
 
+#include "game/city/City.h"
+#include "game/city/CityUI.h"
 #include "game/core/Core.h"
 #include "game/core/Wiring.h"
 
 namespace sr {
 
-// The city map and its screen are still being built: each step names what it waits for.
-void HideCity(Core&) {
-  Awaiting("core.city", "City hidden under a menu");
-  Awaiting("core.cityUI", "CityUI hidden under a menu");
+namespace {
+void ShowCity(Core& core, bool on) {
+  if (City* c = Need(core.city, "core.city")) c->object()->setActive(on);
+  if (CityUI* ui = Need(core.cityUI, "core.cityUI")) ui->object()->setActive(on);
 }
+}  // namespace
 
-void ReturnToCity(Core&) {
-  Awaiting("core.cityUI", "CityUI.KillNew");
-  Awaiting("core.city", "City shown again");
-  Awaiting("core.cityUI", "CityUI shown again");
+void HideCity(Core& core) { ShowCity(core, false); }
+
+void ReturnToCity(Core& core) {
+  if (CityUI* ui = Need(core.cityUI, "core.cityUI")) ui->KillNew();
+  ShowCity(core, true);
 }
 
 void PlayFromCity(Core& core) {
-  // Without the city screen, play still goes on.
-  Awaiting("core.cityUI", "CityUI.PlaySelected");
-  core.PlayNextLevel();
+  if (CityUI* ui = Need(core.cityUI, "core.cityUI")) ui->PlaySelected();
 }
 
-void RefreshCityVehicle(Core&) { Awaiting("core.cityUI", "CityUI.RefreshVehicle"); }
+void RefreshCityVehicle(Core& core) {
+  if (CityUI* ui = Need(core.cityUI, "core.cityUI")) ui->RefreshVehicle();
+}
 
 }  // namespace sr

@@ -91,6 +91,7 @@ class AutoAimToggle : public eng::ComponentT<AutoAimToggle> {
   void describe(eng::Describer& d) override {
     d.field("toggleDot", toggleDot);
     d.field("toggleFill", toggleFill);
+    d.op("ToggleAim", &AutoAimToggle::ToggleAim);
   }
 };
 

@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "game/city/City.h"
+#include "game/city/CityUI.h"
 #include "game/armoury/GunsMenu.h"
 #include "game/armoury/VehicleMenu.h"
 #include "game/armoury/GunShopUI.h"
@@ -26,6 +28,7 @@
 #include "game/safehouse/StorageUI.h"
 #include "game/screens/FullSafePopup.h"
 #include "game/screens/Home.h"
+#include "game/screens/ElitePopup.h"
 #include "game/safehouse/SafeHouseLiveUI.h"
 #include "game/screens/OfferPopup.h"
 #include "game/screens/LevelComplete.h"
@@ -79,7 +82,8 @@ void Core::start() {
 }
 
 void Core::onDestroy() {
-  if (gv::core.get() != this) return;
+  // By now the handle already reads as none; whether it was this Core is in its raw pointer.
+  if (gv::core.raw() != this) return;
   gv::core = nullptr;
   DataManager::onLoaded = nullptr;
 }
@@ -176,21 +180,7 @@ void Core::AutoNext() {
   m->InitLevel(false);
 }
 
-void Core::PlayNextLevel() {
-  // The city map may not have been built yet (a street that ended without it).
-  if (city) Awaiting("core.city", "City.Close");
-  gv::runnerLoadPath = "";
-  gv::streetProgress = 0;
-  // The new street's first level has no survivor, so it pays nothing.
-  if (Home* h = Need(home, "core.home")) h->savedMoneyAmount = 0;
-  BeginLevel();
-}
-
 void Core::OpenRoundComplete() { SaveGame(); }
-
-// The city map replaces these when it joins the game.
-void Core::OpenCity(bool) { ReportMissing("core.city (the city map)"); }
-void Core::RemakeCity() { ReportMissing("core.city (the city map)"); }
 
 eng::Object* Core::Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,
                            const eng::vec3& _scl, const eng::vec3& _rot) {
@@ -254,6 +244,9 @@ void Core::describe(eng::Describer& d) {
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);
+  d.field("city", city);
+  d.field("cityUI", cityUI);
+  d.field("elite", elite);
   d.field("gunMenu", gunMenu);
   d.field("vehicleMenu", vehicleMenu);
   d.field("offer", offer);
@@ -271,6 +264,7 @@ void Core::describe(eng::Describer& d) {
   d.op("BeginMenu", &Core::BeginMenu);
   d.op("BeginNextLevel", &Core::BeginNextLevel);
   d.op("PlayNextLevel", &Core::PlayNextLevel);
+  d.op("RemakeCity", &Core::RemakeCity);
   d.op("EnterHome", &Core::EnterHome);
   d.op("AutoNext", &Core::AutoNext);
   d.op("OpenRoundComplete", &Core::OpenRoundComplete);

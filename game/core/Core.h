@@ -3,8 +3,9 @@
 // screen and manager (other code reaches them as gv::core-><field>), routes every button
 // command, grants rewards and switches between the street, the home screen and the city map.
 //
-// References are set when the scene is built. Screens that are not part of the scene yet stay
-// empty, and every use checks them first.
+// References are set when the scene is built; callers reach them through Need() (Wiring.h),
+// which logs a missing one as an error. Screens still being built are the pending fields of
+// game/Subsystems.cpp: their fields stay empty and their steps are skipped with a warning.
 #include <string>
 
 #include "engine/core/Component.h"

@@ -61,6 +61,10 @@ LevelRunner* CurrentLevel() {
   Core* c = CurrentCore();
   return c ? c->levelRunner.get() : nullptr;
 }
+MainUI* CurrentHud() {
+  Core* c = CurrentCore();
+  return c ? c->mainUI.get() : nullptr;
+}
 
 bool IsPending(std::string_view field) {
   const auto pending = PendingFields();

@@ -22,6 +22,7 @@ namespace sr {
 class Core;
 class ButtonCore;
 class LevelRunner;
+class MainUI;
 
 // --- collaborators ---
 
@@ -43,21 +44,25 @@ T* Need(T* p, std::string_view what) {
   return nullptr;
 }
 
-// The booted game's Core (gv::core) and its running level; null when there is none.
+// The booted game's Core (gv::core), its running level and its HUD; null when there is none.
 Core* CurrentCore();
 LevelRunner* CurrentLevel();
+MainUI* CurrentHud();
 
-// A field of gv::core or of the running level, e.g. Need(&Core::home, "core.home") or
-// Need(&LevelRunner::sittingMan, "core.levelRunner.sittingMan"): logged as missing when the
-// game, the level or the field is not there.
+// A field of gv::core, of the running level or of the HUD, e.g. Need(&Core::home, "core.home"),
+// Need(&LevelRunner::sittingMan, "core.levelRunner.sittingMan") or
+// Need(&MainUI::bullets, "core.mainUI.bullets"): logged as missing when the game, the level,
+// the HUD or the field is not there.
 template <class T, class C>
-  requires(std::is_same_v<C, Core> || std::is_same_v<C, LevelRunner>)
+  requires(std::is_same_v<C, Core> || std::is_same_v<C, LevelRunner> || std::is_same_v<C, MainUI>)
 T* Need(eng::Ref<T> C::*field, std::string_view what) {
   C* owner = nullptr;
   if constexpr (std::is_same_v<C, Core>)
     owner = CurrentCore();
-  else
+  else if constexpr (std::is_same_v<C, LevelRunner>)
     owner = CurrentLevel();
+  else
+    owner = CurrentHud();
   return owner ? Need(owner->*field, what) : Need(static_cast<T*>(nullptr), what);
 }
 

@@ -13,6 +13,8 @@
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
 #include "game/combat/TouchDragger.h"
+#include "game/armoury/GunList.h"
+#include "game/city/City.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/MainUI.h"
@@ -70,6 +72,11 @@ eng::Json AutoplaySummary::ToJson() const {
   j["physicsSteps"] = physicsSteps;
   j["peakTweens"] = peakTweens;
   j["peakZombies"] = peakZombies;
+  j["streets"] = streets;
+  j["cities"] = cities;
+  j["currentCity"] = currentCity;
+  j["currentStreet"] = currentStreet;
+  j["totalStreetCount"] = totalStreetCount;
   j["hash"] = hash;
   j["stopped"] = stopped.empty() ? eng::Json(nullptr) : eng::Json(stopped);
   j["frameTimes"] = frameTimes.ToJson();
@@ -176,6 +183,11 @@ void AutoPlayer::AimAt(const eng::vec3& point) {
   const eng::vec2 delta(want.x - have.x, want.y - have.y);
 
   if (!down_) {
+    // A dry laser charges only while the trigger is let go: give it time before pressing again.
+    if (const BulletMeter* meter = core.mainUI ? core.mainUI->bullets.get() : nullptr;
+        gv::GetGunID() == GunList::kLaserID && meter && meter->laserMeterFill &&
+        meter->laserMeter && meter->laserMeter->activeSelf() && meter->laserMeterFill->fillAmount < 0.6f)
+      return;
     Press({screen.x * kFingerHome.x, screen.y * kFingerHome.y});
     return;
   }
@@ -278,7 +290,7 @@ bool AutoPlayer::Think() {
       return false;
     }
   }
-  if (Chest() || Rescue() || Interludes() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
+  if (CityMap() || Chest() || Rescue() || Interludes() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
   if (done_) return false;
   if (world_.frameCount() - lastProgressFrame_ > opt_.stallFrames)
     Stop("nothing to play or answer after the level (the screens that follow are not part of the game yet)");
@@ -302,6 +314,14 @@ AutoplaySummary AutoPlayer::Summary() const {
   AutoplaySummary s = sum_;
   s.gold = pd::saveData().gold;
   s.wallSeconds = WallNow() - wallStart_;
+  const SaveData& save = pd::saveData();
+  s.currentCity = save.currentCity;
+  s.currentStreet = save.currentStreet;
+  s.totalStreetCount = save.totalStreetCount;
+  if (cityBase_ >= 0) {
+    s.cities = save.currentCity - cityBase_;
+    s.streets = save.totalStreetCount - streetBase_;
+  }
   s.hash = GameStateHash(world_);
   return s;
 }

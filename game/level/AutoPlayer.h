@@ -19,6 +19,7 @@ class World;
 namespace sr {
 
 class Boss;
+class City;
 class LevelRunner;
 class Zombie;
 
@@ -42,6 +43,13 @@ struct AutoplaySummary {
   uint64_t physicsSteps = 0;
   size_t peakTweens = 0;
   size_t peakZombies = 0;
+  // Progress through the city map: streets and cities completed in this run, and where the
+  // save record stands at the end (city number, street in it, streets in all).
+  int streets = 0;
+  int cities = 0;
+  int currentCity = 0;
+  int currentStreet = 0;
+  int totalStreetCount = 0;
   std::string hash;
   std::string stopped;  // why the bot stopped before its levels were played, or empty
   // How long the frames took: headless, the interval is the work (nothing waits); in a window,
@@ -74,6 +82,8 @@ class AutoPlayer {
   bool FightBoss(LevelRunner& lr);
   bool Chest();
   void AimAt(const eng::vec3& point);
+  // The city map between streets: the drive, the next street (game/level/AutoPlayerCity.cpp).
+  bool CityMap();
   // The laser offer, the guns and vehicles menus and the live safe house (AutoPlayerArmoury.cpp).
   bool Armoury();
   bool TapObject(const eng::Object* o);
@@ -124,6 +134,10 @@ class AutoPlayer {
   uint64_t armouryCooldown_ = 0;
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
+  double stopSince_ = -1;  // when the street-end stop under way began
+  eng::Ref<City> map_;   // the city map last seen
+  int cityBase_ = -1;    // currentCity and totalStreetCount when the bot first saw the record
+  int streetBase_ = 0;
   bool done_ = false;
   double wallStart_ = 0;
 };

@@ -1,6 +1,6 @@
 // The bot on a boss street: it shoots the giant, shoots its thrown zombies down, lets the
 // second throw of a first attempt through (so the vehicle explodes and the retry is played
-// too), opens and declines the chest in turn, and stops where the city map would take over.
+// too) and opens and declines the chest in turn; the city map follows.
 #include <spdlog/spdlog.h>
 
 #include "engine/core/World.h"
@@ -119,12 +119,6 @@ bool AutoPlayer::Chest() {
   TreasureUI* ui = core->mainUI ? core->mainUI->treasure.get() : nullptr;
   if (!ui || !Shown(ui->object())) {
     chestAnswered_ = false;
-    // After the chest the street hands over to the city map; without one the bot is done.
-    const bool bossGone = !core->levelRunner || !core->levelRunner->zombieBoss;
-    if (bossOver_ && chests_ > 0 && bossGone && !core->city) {
-      Stop("end of the street: the city map is not part of the game yet");
-      return true;
-    }
     return false;
   }
   if (chestAnswered_ || answerCooldown_ > 0) return true;

@@ -179,10 +179,10 @@ void LevelRunner::SeatSurvivor() {
 void LevelRunner::FillStreet(Core& core) {
   if (isBoss) {
     if (!gv::didRetry && core.home) core.home->ContinueBoss();
-    if (core.mainUI && core.mainUI->money) core.mainUI->money->object()->setActive(false);
+    if (auto* money = Need(&MainUI::money, "core.mainUI.money")) money->object()->setActive(false);
   } else {
     BuildZombies(false, false, false);
-    if (core.mainUI && core.mainUI->money) core.mainUI->money->object()->setActive(true);
+    if (auto* money = Need(&MainUI::money, "core.mainUI.money")) money->object()->setActive(true);
   }
 
   if (auto* bombButton = Need(core.bombButton, "core.bombButton")) bombButton->setActive(false);
@@ -203,7 +203,7 @@ void LevelRunner::ArmPlayer(Core& core) {
     if (OfferPopup* offer = Need(core.offer, "core.offer")) gv::tempOfferGunID = offer->gunID;
 
   if (gun) gun->SetGunType();
-  if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(true);
+  if (auto* bullets = Need(&MainUI::bullets, "core.mainUI.bullets")) bullets->object()->setActive(true);
   if (grenadeExplode) grenadeExplode->ResetBomb();
 }
 
@@ -369,15 +369,15 @@ void LevelRunner::RemakeWorld() {
   Core& core = *gv::core;
   rescueState = 0;
   if (standingMan) standingMan->setActive(false);
-  if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(true);
-  if (core.mainUI && core.mainUI->reloader) core.mainUI->reloader->Close();
+  if (auto* bullets = Need(&MainUI::bullets, "core.mainUI.bullets")) bullets->object()->setActive(true);
+  if (auto* reloader = Need(&MainUI::reloader, "core.mainUI.reloader")) reloader->Close();
   if (gun) {
     if (gun->gunTarget) gun->gunTarget->setActive(true);
     if (gun->gunLine) gun->gunLine->setActive(true);
     gun->ToggleBlocker(false);
   }
   gv::bulletCount = gv::bulletMax;
-  if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->SetCount(gv::bulletCount);
+  if (auto* bullets = Need(&MainUI::bullets, "core.mainUI.bullets")) bullets->SetCount(gv::bulletCount);
   ResetTarget();
   if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->object()->setActive(true);
 }

@@ -92,7 +92,7 @@ void LevelRunner::BeginRescue() {
     h->setLocalEulerAngles(rot);
   }
   if (auto* endSpeech = Need(core.endSpeech, "core.endSpeech")) endSpeech->invoke("Open", 0.4f);
-  if (core.mainUI && core.mainUI->grabMeter) core.mainUI->grabMeter->invoke("Open", 1.0f);
+  if (auto* grabMeter = Need(&MainUI::grabMeter, "core.mainUI.grabMeter")) grabMeter->invoke("Open", 1.0f);
 }
 
 void LevelRunner::JumpMan() {
@@ -231,7 +231,7 @@ void LevelRunner::ExplodeCar() {
     tw.move(*cam, eng::vec3(-9.17f, 13.67f, -17.55f), 0.4f);
     tw.rotate(*cam, eng::vec3(-2.502f, 117.797f, 40.615f), 0.4f);
   }
-  if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(false);
+  if (auto* bullets = Need(&MainUI::bullets, "core.mainUI.bullets")) bullets->object()->setActive(false);
   if (core.mainUI && core.mainUI->bossMeter) core.mainUI->bossMeter->object()->setActive(false);
   if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->object()->setActive(false);
   if (auto* retry = Need(core.retry, "core.retry")) retry->invoke("Open", 1.5f);

@@ -47,8 +47,8 @@ void LevelRunner::TargetDestroyed() {
   if (auto* damageFader = Need(core.damageFader, "core.damageFader")) damageFader->Close();
   if (grenadeExplode) grenadeExplode->EndTutorial();
   rescueState = 1;
-  if (core.mainUI && core.mainUI->bullets) core.mainUI->bullets->object()->setActive(false);
-  if (core.mainUI && core.mainUI->reloader) core.mainUI->reloader->Close();
+  if (auto* bullets = Need(&MainUI::bullets, "core.mainUI.bullets")) bullets->object()->setActive(false);
+  if (auto* reloader = Need(&MainUI::reloader, "core.mainUI.reloader")) reloader->Close();
   if (auto* bombButton = Need(core.bombButton, "core.bombButton")) bombButton->setActive(false);
   if (grenadeExplode && grenadeExplode->bomb) grenadeExplode->bomb->setActive(false);
   cancelInvoke("MoveManLeft");
@@ -69,7 +69,7 @@ void LevelRunner::TargetDestroyed() {
   if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->object()->setActive(false);
   isFiring = false;
   if (gun) gun->Unfire();
-  if (core.mainUI && core.mainUI->money) core.mainUI->money->object()->setActive(false);
+  if (auto* money = Need(&MainUI::money, "core.mainUI.money")) money->object()->setActive(false);
   if (gun && gun->gunLine) gun->gunLine->setActive(false);
 }
 

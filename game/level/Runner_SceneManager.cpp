@@ -58,7 +58,7 @@ void Runner_SceneManager::DestroyChunk(Runner_Chunk& moveElement) {
 }
 
 void Runner_SceneManager::onDestroy() {
-  if (get.get() == this) get.reset();
+  if (get.raw() == this) get.reset();
   lastChunk.reset();
 }
 

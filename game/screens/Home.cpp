@@ -23,6 +23,7 @@
 #include "game/enemies/BossMeter.h"
 #include "game/level/LevelRunner.h"
 #include "game/level/Runner_SceneManager.h"
+#include "game/screens/BannerDisplay.h"
 #include "game/screens/SimpleLevelBar.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
@@ -142,7 +143,7 @@ bool Home::CanHandOver(std::string_view step) {
   if (level && !IsPending(step)) return true;
   // Never a hidden home screen with nothing after it: the event is skipped (logged), and the
   // street ends in the choice of the next survivor, as a new street would begin.
-  if (level) Awaiting(step, "the street's end event (the next choice follows instead)");
+  if (level) Awaiting(step, "the street's end event (on to the city map instead)");
   gv::isBoss = gv::isGunShop = gv::isStorage = gv::isSafeHouse = 0;
   gv::streetProgress = 0;
   return false;
@@ -150,21 +151,38 @@ bool Home::CanHandOver(std::string_view step) {
 
 bool Home::CheckEndLevel() {
   if (gv::isBoss == 1) {
-    if (!CanHandOver("core.levelRunner.BossIntro")) return false;
+    if (!CanHandOver("core.levelRunner.BossIntro")) return SkipMissingStreetEnd();
     BeginBoss();
     return true;
   }
   if (gv::isGunShop != 1 && gv::isStorage != 1 && gv::isSafeHouse != 1) return false;
-  if (!CanHandOver("core.levelRunner.EnterGunShop")) return false;
+  if (!CanHandOver("core.levelRunner.EnterGunShop")) return SkipMissingStreetEnd();
   if (Runner_SceneManager* scenery = Scenery()) scenery->TweenZero(0.0f);
   ShowMoney(false);
   const char* banner = gv::isGunShop == 1 ? "GUN SHOP!" : gv::isSafeHouse == 1 ? "SAFE HOUSE!" : "SCAVENGE!";
-  Awaiting("core.home.gunBanner", banner);
+  if (BannerDisplay* b = Need(gunBanner, "core.home.gunBanner")) b->ShowBanner(banner, 0, "");
   // The level builds the gun shop, the storage or the safe-house stop by the flags.
   if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->EnterGunShop();
   invoke("BeginGuns", 1.0f);
   return true;
 }
+
+// ---- Interim, until the boss fight and the interludes join: a street whose end event is not
+// built yet ends at once, as that event's closing screen will end it (the street counters, the
+// city map, a save).
+bool Home::SkipMissingStreetEnd() {
+  Core* core = gv::core.get();
+  if (!core) return false;
+  Close();
+  SaveData& s = pd::saveData();
+  s.currentStreet += 1;
+  s.totalStreetCount += 1;
+  s.cityProgress += 1;
+  core->OpenCity(true);
+  pd::save();
+  return true;
+}
+// ---- end of the interim street end.
 
 void Home::SetupChoices() {
   SaveData& s = pd::saveData();
@@ -306,7 +324,7 @@ void Home::DelayedStart() {
 }
 
 void Home::BeginBoss() {
-  Awaiting("core.home.gunBanner", "BOSS BATTLE");
+  if (BannerDisplay* b = Need(gunBanner, "core.home.gunBanner")) b->ShowBanner("BOSS BATTLE", 1, "");
   invoke("ContinueBoss", 3.0f);
 }
 
@@ -362,6 +380,7 @@ void Home::describe(eng::Describer& d) {
   d.field("pickTxt", pickTxt);
   d.field("rewardTxt0", rewardTxt0);
   d.field("rewardTxt1", rewardTxt1);
+  d.field("gunBanner", gunBanner);
   d.field("choices", choices);
   d.field("choicesReward", choicesReward);
   d.field("jokes", jokes);

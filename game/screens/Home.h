@@ -13,6 +13,7 @@
 
 namespace sr {
 
+class BannerDisplay;
 
 class ChoiceButton : public eng::ComponentT<ChoiceButton> {
  public:
@@ -56,6 +57,7 @@ class Home : public eng::ComponentT<Home> {
   eng::Ref<eng::Text> pickTxt;
   eng::Ref<eng::Text> rewardTxt0;
   eng::Ref<eng::Text> rewardTxt1;
+  eng::Ref<BannerDisplay> gunBanner;
   std::vector<std::string> choices{"RunningMan", "RunningWoman"};
   std::vector<std::string> choicesReward{"RunningGirl", "RunningWomanBaby", "RunningKid", "RunningDog",
                                          "RunningKidDog"};
@@ -65,6 +67,8 @@ class Home : public eng::ComponentT<Home> {
 
   void Open();
   bool CheckEndLevel();
+  // A street-end event whose screens are not in the game yet goes straight on to the city map.
+  bool SkipMissingStreetEnd();
   void SetupChoices();
   void ContinueChoice();
   void BeginChoices();
