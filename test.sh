@@ -17,6 +17,11 @@ if [[ "$mode" == "--asan" ]]; then
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
+# A compiler cache, when there is one, makes a rebuild of unchanged sources (CI's second and
+# later runs) nearly free.
+if command -v ccache >/dev/null; then
+  cfg+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 # Configure every time (quick when nothing changed): run.sh may have made build/ without tests.
 cmake -S . -B "$dir" -G Ninja "${cfg[@]}" -DSR_BUILD_TESTS=ON >/dev/null
 cmake --build "$dir"

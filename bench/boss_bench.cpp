@@ -82,7 +82,7 @@ void BM_BossStreet(benchmark::State& state) {
     cpu += ThreadSeconds() - c0;
     game += w->time() - g0;
     frames += static_cast<double>(w->frameCount());
-    fights += bot.Summary().won + bot.Summary().lost - 2;
+    fights += bot.Summary().bossWon + bot.Summary().bossLost;
     state.PauseTiming();
     w.reset();
     state.ResumeTiming();

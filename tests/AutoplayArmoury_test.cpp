@@ -66,19 +66,20 @@ class AutoplayArmouryTest : public ::testing::Test {
   test::LogCapture log_;
 };
 
-TEST_F(AutoplayArmouryTest, AnswersTheOfferTakingItThenDecliningIt) {
+TEST_F(AutoplayArmouryTest, AnswersTheOfferTakingItKeepingItThenLettingItGo) {
   SaveData s;
   s.offeredCount = 5;  // the next start offers the laser
   WriteSave(s);
   Boot();
   ASSERT_TRUE(core_->offer->object()->activeSelf());
-  AutoPlayer bot = Bot(3);
+  AutoPlayer bot = Bot(8);
   ASSERT_TRUE(Run(bot, 200, [] { return gv::tempOfferGunID == GunList::kLaserID; })) << "took it";
-  // The level is played with the laser; once won, the offer to keep it comes and is declined.
-  ASSERT_TRUE(Run(bot, 60 * 90, [&] { return bot.Summary().levelsPlayed >= 1 && gv::tempOfferGunID == -1; }));
-  EXPECT_EQ(log_.count("autoplay: answered the laser offer with \"OfferOk\""), 1u);
+  // Won with it: kept for three more levels, then offered again and let go.
+  ASSERT_TRUE(Run(bot, 60 * 60 * 8, [&] { return bot.Summary().levelsPlayed >= 1 && gv::tempOfferGunID == -1; }));
+  EXPECT_EQ(bot.Summary().levelsPlayed, 4);
+  EXPECT_EQ(log_.count("autoplay: answered the laser offer with \"OfferOk\""), 2u);
   EXPECT_EQ(log_.count("autoplay: answered the laser offer with \"OfferNo\""), 1u);
-  EXPECT_EQ(gv::tempOfferGunID, -1);
+  EXPECT_EQ(gv::laserRounds, 0);
 }
 
 TEST_F(AutoplayArmouryTest, CollectsTheBoxAndBuysAnAffordableUpgrade) {

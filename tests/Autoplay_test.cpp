@@ -56,12 +56,11 @@ namespace {
 TEST(Autoplay, PlaysAWholeCityFromAFreshFolder) {
   TempDataDir dir;
   // Eight streets of two levels, then the first level of the next city. Streets 2 and 6 end in
-  // boss fights, each played as a level: the dumpster beast won outright, the giant lost once
-  // (the throw let through) and won on the retry.
-  eng::Json j = Play(7, 20, dir.str());
+  // boss fights, both won in the end.
+  eng::Json j = Play(7, 17, dir.str());
   EXPECT_TRUE(j["stopped"].is_null()) << j.dump();
-  EXPECT_EQ(j["won"], 19);
-  EXPECT_EQ(j["lost"], 1);
+  EXPECT_EQ(j["won"], 17);
+  EXPECT_EQ(j["bossWon"], 2);
   EXPECT_EQ(j["streets"], 8) << j.dump();
   EXPECT_EQ(j["cities"], 1);
   EXPECT_EQ(j["currentCity"], 1);

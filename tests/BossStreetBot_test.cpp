@@ -34,7 +34,7 @@ Street PlayBossStreet(uint64_t seed, const std::string& dataDir) {
   Street s;
   s.before = pd::saveData();
   AutoplayOptions ao;
-  ao.levels = 5;  // two levels, the fight lost and won, and the next street's first level
+  ao.levels = 3;  // the street's two levels and, after the fight and the map, the next one's first
   s.summary = RunAutoplayHeadless(world, ao).ToJson();
   s.after = pd::saveData();
   world.clear();
@@ -57,8 +57,9 @@ TEST(BossStreetBot, TwoBossStreetsFromBootToTheNextStreet) {
   // Street 2: two levels won, the fight lost once on purpose, won on the retry, the chest
   // opened; the city map, and the next street's first level.
   const Street a = PlayBossStreet(5, dir.str());
-  EXPECT_EQ(a.summary["won"], 4) << a.summary.dump();
-  EXPECT_EQ(a.summary["lost"], 1);
+  EXPECT_EQ(a.summary["won"], 3) << a.summary.dump();
+  EXPECT_EQ(a.summary["bossLost"], 1);
+  EXPECT_EQ(a.summary["bossWon"], 1);
   EXPECT_TRUE(a.summary["stopped"].is_null()) << a.summary["stopped"];
   EXPECT_EQ(a.summary["streets"], 1) << "the street ended on the city map";
   // Two levels and the boss booked; the bot stops as the next street's first level is won,
@@ -78,7 +79,8 @@ TEST(BossStreetBot, TwoBossStreetsFromBootToTheNextStreet) {
   pd::saveData(next);
   ASSERT_TRUE(pd::save());
   const Street b = PlayBossStreet(6, dir.str());
-  EXPECT_EQ(b.summary["won"], 4) << b.summary.dump();
+  EXPECT_EQ(b.summary["won"], 3) << b.summary.dump();
+  EXPECT_EQ(b.summary["bossWon"], 1);
   EXPECT_EQ(b.summary["streets"], 1);
   EXPECT_EQ(b.after.currentStreet, 7);
   EXPECT_EQ(b.after.bossModelLoc, 2);

@@ -56,8 +56,10 @@ TEST(RescueStreet, TwoStreetsFromBootToTheirEnds) {
   // The street ends in the gun shop; on this early first visit the only way out is the Kolt 45
   // on the left, bought with the man's reward.
   EXPECT_EQ(a.save.gold, a.summary["kills"].get<int64_t>() + 100 - 100) << "kills, the man's reward, the gun";
-  EXPECT_EQ(a.save.currentGun, 12);
   EXPECT_EQ(a.save.gunStatus[12], 1);
+  // The shop equips it; then, on the city screen, the bot opens the guns menu and tries the
+  // other gun it owns before it plays on.
+  EXPECT_EQ(a.save.currentGun, 0);
   EXPECT_EQ(a.save.gunShopVisit, 1);
   EXPECT_EQ(a.save.didFirstGunShop, 1);
   EXPECT_EQ(a.save.currentStreet, 1);

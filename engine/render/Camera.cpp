@@ -2,11 +2,26 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/System.h"
 #include "engine/core/World.h"
 
 namespace eng {
 
 namespace {
+
+// The world's cameras in the order they woke.
+class CameraList : public System {
+ public:
+  explicit CameraList(World&) {}
+  void componentDestroyed(Component& c) override {
+    cams.erase(std::remove(cams.begin(), cams.end(), &c), cams.end());
+  }
+  std::vector<Component*> cams;
+};
+
 int gScreenW = 1080;
 int gScreenH = 2340;
 }  // namespace
@@ -63,29 +78,20 @@ vec3 Camera::screenToWorldPoint(const vec3& p) const {
   return o->position() + o->rotation() * local;
 }
 
+void Camera::awake() {
+  auto& list = world().system<CameraList>().cams;
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
 Camera* Camera::main(const World& world) {
-  // The scan visits every component, and canvases ask for the camera many times a frame; the
-  // answer is kept while it is still an active camera tagged "MainCamera" of the same world.
-  static const World* cachedWorld = nullptr;
-  static Ref<Camera> cached;
-  if (cachedWorld == &world)
-    if (Camera* c = cached.get(); c && c->isActiveAndEnabled() && c->object()->tag == "MainCamera") return c;
+  const CameraList* list = world.findSystem<CameraList>();
+  if (!list) return nullptr;
   Camera* first = nullptr;
-  bool found = false;
-  world.forEachComponent([&](Component& c) {
-    if (found) return;
-    auto* cam = dynamic_cast<Camera*>(&c);
-    if (!cam || !cam->isActiveAndEnabled()) return;
-    if (cam->object()->tag == "MainCamera") {
-      first = cam;
-      found = true;
-    } else if (!first) {
-      first = cam;
-    }
-  });
-  if (first && first->object()->tag == "MainCamera") {
-    cachedWorld = &world;
-    cached = first;
+  for (Component* c : list->cams) {
+    auto* cam = static_cast<Camera*>(c);
+    if (!cam->alive() || !cam->isActiveAndEnabled()) continue;
+    if (cam->object()->tag == "MainCamera") return cam;
+    if (!first) first = cam;
   }
   return first;
 }

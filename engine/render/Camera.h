@@ -37,8 +37,11 @@ class Camera : public ComponentT<Camera> {
   Ray screenPointToRay(const vec2& pixel) const;
   vec3 screenToWorldPoint(const vec3& pixelAndDepth) const;
 
-  // The camera tagged "MainCamera" that is active, else the first active camera.
+  // The camera tagged "MainCamera" that is active, else the first active camera. Looks only at
+  // the world's cameras, so it is cheap enough for every overlay graphic of every frame.
   static Camera* main(const World& world);
+
+  void awake() override;
 
   void describe(Describer& d) override {
     d.field("fieldOfView", fieldOfView);

@@ -64,6 +64,8 @@ eng::Json AutoplaySummary::ToJson() const {
   j["levels"] = levelsPlayed;
   j["won"] = won;
   j["lost"] = lost;
+  j["bossWon"] = bossWon;
+  j["bossLost"] = bossLost;
   j["kills"] = kills;
   j["gold"] = gold;
   j["gameSeconds"] = gameSeconds;
@@ -72,6 +74,8 @@ eng::Json AutoplaySummary::ToJson() const {
   j["physicsSteps"] = physicsSteps;
   j["peakTweens"] = peakTweens;
   j["peakZombies"] = peakZombies;
+  j["peakTimers"] = peakTimers;
+  j["peakObjects"] = peakObjects;
   j["streets"] = streets;
   j["cities"] = cities;
   j["currentCity"] = currentCity;
@@ -244,6 +248,7 @@ void AutoPlayer::Stop(std::string why) {
   if (done_) return;
   done_ = true;
   Release();
+  nextProgress_ = 0;  // a last progress line with the end state
   sum_.stopped = std::move(why);
 }
 
@@ -308,6 +313,9 @@ void AutoPlayer::Observe() {
       if (z && !z->isDestroyed) ++live;
     sum_.peakZombies = std::max(sum_.peakZombies, live);
   }
+  sum_.peakTimers = std::max(sum_.peakTimers, world_.timers().count());
+  sum_.peakObjects = std::max(sum_.peakObjects, world_.objectCount());
+  Progress();
 }
 
 AutoplaySummary AutoPlayer::Summary() const {

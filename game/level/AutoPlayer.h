@@ -28,13 +28,21 @@ struct AutoplayOptions {
   // A level that has neither been won nor lost after this long is given up.
   double maxLevelSeconds = 600;
   // Frames without a level, a screen to answer or any other progress before the bot stops.
-  uint64_t stallFrames = 60 * 15;
+  // Above the longest wait the game makes between two choices: a street end's walk into the
+  // gun shop and its delayed way out take some 16 s.
+  uint64_t stallFrames = 60 * 30;
+  // A progress line (game time, tweens, timed calls, objects, resident memory) in the log
+  // every this many game seconds, and whenever a street or a city is done; 0 for none.
+  double progressSeconds = 60;
 };
 
 struct AutoplaySummary {
   int levelsPlayed = 0;
   int won = 0;
   int lost = 0;
+  // Boss fights, retries included; they are not counted as levels.
+  int bossWon = 0;
+  int bossLost = 0;
   int kills = 0;
   int64_t gold = 0;
   double gameSeconds = 0;
@@ -43,6 +51,9 @@ struct AutoplaySummary {
   uint64_t physicsSteps = 0;
   size_t peakTweens = 0;
   size_t peakZombies = 0;
+  // Peaks of the world's live timed calls and scene objects, for the soak run.
+  size_t peakTimers = 0;
+  size_t peakObjects = 0;
   // Progress through the city map: streets and cities completed in this run, and where the
   // save record stands at the end (city number, street in it, streets in all).
   int streets = 0;
@@ -97,6 +108,7 @@ class AutoPlayer {
   Zombie* PickTarget(LevelRunner& lr) const;
   void EndLevel(LevelRunner& lr, bool won);
   void Stop(std::string why);
+  void Progress();
 
   eng::World& world_;
   eng::Console& console_;
@@ -132,6 +144,7 @@ class AutoPlayer {
   int menuSteps_ = 0;      // actions taken in the open menu
   int32_t visitedStreet_ = -1;
   uint64_t armouryCooldown_ = 0;
+  uint64_t menuOpening_ = 0;  // frame until which a menu pressed open on the city screen may still come
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
   double stopSince_ = -1;  // when the street-end stop under way began
@@ -140,6 +153,8 @@ class AutoPlayer {
   int streetBase_ = 0;
   bool done_ = false;
   double wallStart_ = 0;
+  double nextProgress_ = 0;
+  int progressStreets_ = -1, progressCity_ = -1;
 };
 
 // Plays headless until done and returns the summary; progress lines go to the log (stderr).

@@ -1,5 +1,5 @@
 // The bot's side of the armoury and the live safe house. It answers the laser offer once both
-// buttons are up (taking it and declining it in turn); once per street it visits a menu of the
+// buttons are up (taking it, keeping it, letting it go, in turn); once per street it visits a menu of the
 // city screen in turn: in the safe house it collects a full box and buys an upgrade it can
 // afford, in the guns menu it switches to another owned gun and plays on it, in the garage it
 // buys the second vehicle when it has the money.
@@ -8,8 +8,11 @@
 #include "engine/automation/Console.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiInput.h"
+#include "game/armoury/GunList.h"
 #include "game/armoury/GunsMenu.h"
 #include "game/armoury/VehicleMenu.h"
+#include "game/city/CityMenus.h"
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/gv.h"
@@ -31,6 +34,8 @@ bool AutoPlayer::TapObject(const eng::Object* o) {
   if (!Shown(o)) return false;
   const eng::vec3 p = eng::Canvas::screenPoint(*o);
   const eng::vec2 at(p.x, p.y);
+  // Only what a finger would reach there: a popup over it takes the touch.
+  if (world_.system<eng::UiInput>().handlerObjectAt(at) != o) return false;
   console_.handle({{"cmd", "pointer"}, {"event", "down"}, {"x", at.x}, {"y", at.y}});
   console_.handle({{"cmd", "pointer"}, {"event", "up"}, {"x", at.x}, {"y", at.y}});
   return true;
@@ -41,8 +46,9 @@ bool AutoPlayer::Armoury() {
   if (!core) return false;
   SaveData& save = pd::saveData();
   // While one of these screens is up the bot is busy with it, also between its presses.
+  // Just after a city-screen press the menu is still on its way.
   const bool busy = Shown(core->offer.get()) || Shown(core->safeHouseLive.get()) || Shown(core->gunMenu.get()) ||
-                    Shown(core->vehicleMenu.get());
+                    Shown(core->vehicleMenu.get()) || world_.frameCount() < menuOpening_;
   if (armouryCooldown_ > 0) {
     --armouryCooldown_;
     return busy;
@@ -51,7 +57,8 @@ bool AutoPlayer::Armoury() {
   // The offer: answered once the decline button has come up.
   if (OfferPopup* offer = core->offer.get(); Shown(offer)) {
     if (!Shown(offer->noThanksBtn.get())) return true;
-    const char* answer = offers_++ % 2 == 0 ? "OfferOk" : "OfferNo";
+    // Take it, keep it, then let it go: every answer of the lending cycle comes up.
+    const char* answer = offers_++ % 3 != 2 ? "OfferOk" : "OfferNo";
     Release();
     if (Button("click", answer)) spdlog::info("autoplay: answered the laser offer with \"{}\"", answer);
     armouryCooldown_ = 20;
@@ -88,12 +95,18 @@ bool AutoPlayer::Armoury() {
       return true;
     }
     if (menuSteps_++ == 1) {
+      // The fastest-firing other gun it owns, as a player trying out a new gun would.
+      const GunMenuBtn* best = nullptr;
       for (auto& b : guns->gunsDisplay)
-        if (b && b->myID != save.currentGun && Shown(b->btnHit.get())) {
-          spdlog::info("autoplay: switched to gun {}", b->myID);
-          TapObject(b->btnHit.get());
-          return true;
-        }
+        if (b && b->myID != save.currentGun && Shown(b->btnHit.get()) &&
+            (!best || GunList::guns[static_cast<size_t>(b->myID)].fireRate >
+                          GunList::guns[static_cast<size_t>(best->myID)].fireRate))
+          best = b.get();
+      if (best) {
+        spdlog::info("autoplay: switched to gun {}", best->myID);
+        TapObject(best->btnHit.get());
+        return true;
+      }
     }
     for (auto& b : guns->gunsDisplay)
       if (b && b->myID == save.currentGun && TapObject(b->btnHit.get())) return true;
@@ -117,16 +130,31 @@ bool AutoPlayer::Armoury() {
     return true;
   }
 
-  // The city screen: one menu per street, in turn.
+  // The city screen: one menu per street, in turn among those whose lock is off; the garage
+  // first once the second vehicle can be paid.
   if (visitedStreet_ != save.totalStreetCount) {
-    static constexpr const char* kMenus[] = {"cityBtn2", "cityBtn0", "cityBtn1"};
-    const char* menu = kMenus[cityVisits_ % 3];
-    if (Button("click", menu)) {
-      spdlog::info("autoplay: opened \"{}\" from the city screen", menu);
+    struct Menu {
+      CityMenu menu;
+      const char* command;
+    };
+    static constexpr Menu kMenus[] = {
+        {CityMenu::SafeHouse, "cityBtn2"}, {CityMenu::Guns, "cityBtn0"}, {CityMenu::Vehicles, "cityBtn1"}};
+    const Menu* pick = nullptr;
+    if (save.currentVehicle == 0 && save.gold >= VehicleMenu::kSecondVehicleCost &&
+        CityMenuOpens(*core, CityMenu::Vehicles))
+      pick = &kMenus[2];
+    for (int k = 0; k < 3 && !pick; ++k) {
+      const Menu& m = kMenus[(cityVisits_ + k) % 3];
+      if (CityMenuOpens(*core, m.menu)) pick = &m;
+    }
+    eng::PointerHandler* button = pick ? world_.system<eng::UiInput>().findMatching(pick->command) : nullptr;
+    if (button && TapObject(button->object())) {
+      spdlog::info("autoplay: opened \"{}\" from the city screen", pick->command);
       visitedStreet_ = save.totalStreetCount;
-      ++cityVisits_;
+      cityVisits_ = static_cast<int>(pick - kMenus) + 1;
       menuSteps_ = 0;
       armouryCooldown_ = 20;
+      menuOpening_ = world_.frameCount() + 20;
       return true;
     }
   }

@@ -50,8 +50,7 @@ bool AutoPlayer::FightBoss(LevelRunner& lr) {
     bossOver_ = true;
     levelOver_ = true;  // the boss fight was this level's play
     Release();
-    ++sum_.levelsPlayed;
-    (boss->isDestroyed ? sum_.won : sum_.lost) += 1;
+    (boss->isDestroyed ? sum_.bossWon : sum_.bossLost) += 1;
     spdlog::info("autoplay: boss fight {} {} after {} throws, {:.1f} s (frame {})", bossFights_,
                  boss->isDestroyed ? "won" : "lost", throwsSeen_, world_.time() - levelStart_, world_.frameCount());
     lastProgressFrame_ = world_.frameCount();
