@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/screens/BossScreens.h"
 #include "content/city/CityContent.h"
 #include "content/armoury/ArmouryScreens.h"
 #include "content/safehouse/Interludes.h"
@@ -134,6 +135,7 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   NotifyQuestion* notifier = BuildNotifyQuestion(world, canvas);
   content::RegisterSurvivorContent();
   const RescueScreens rescue = BuildRescueScreens(world, canvas, rig);
+  BuildBossContent(world, canvas, *mainUI);
 
   eng::Object* blackness = FullScreen(world, "Blackness", canvas);
   blackness->add<Blackness>();

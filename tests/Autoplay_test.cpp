@@ -55,10 +55,12 @@ namespace {
 // them, and clears it; the summary says how far it got.
 TEST(Autoplay, PlaysAWholeCityFromAFreshFolder) {
   TempDataDir dir;
-  // Eight streets of two levels, then the first level of the next city.
+  // Eight streets of two levels, then the first level of the next city. Streets 2 and 6 end in
+  // boss fights, both won in the end.
   eng::Json j = Play(7, 17, dir.str());
   EXPECT_TRUE(j["stopped"].is_null()) << j.dump();
   EXPECT_EQ(j["won"], 17);
+  EXPECT_EQ(j["bossWon"], 2);
   EXPECT_EQ(j["streets"], 8) << j.dump();
   EXPECT_EQ(j["cities"], 1);
   EXPECT_EQ(j["currentCity"], 1);

@@ -3,6 +3,10 @@
 // routed by another subsystem without a case here are reported too, so none passes silently.
 #include <gtest/gtest.h>
 
+#include "game/enemies/Boss.h"
+#include "game/screens/Treasure.h"
+#include "game/survivors/RunningMan.h"
+
 #include <functional>
 #include <iostream>
 #include <string>
@@ -96,8 +100,16 @@ std::vector<Case> Cases() {
                  t.Seconds(2.1);
                },
                [shown](CommandTable&, Core& c) { CHECK_IN_CASE(!shown(c.retryReward.get())); }});
-  v.push_back({Press::Click, "TreasureOpen", true, none,
-               [](CommandTable& t, Core&) { CHECK_IN_CASE(t.Design("Reward:bossChest")); }});
+  // The chest comes with the boss; one from the boss template stands in for a won fight.
+  v.push_back({Press::Click, "TreasureOpen", true,
+               [](CommandTable&, Core& c) {
+                 eng::Object* b = c.world().instantiate("ZombieBoss", c.levelRunner->object());
+                 c.levelRunner->treasure = b->get<Boss>()->treasure;
+               },
+               [](CommandTable& t, Core& c) {
+                 CHECK_IN_CASE(t.Design("Reward:bossChest"));
+                 CHECK_IN_CASE(c.levelRunner->treasure->runner->object()->activeSelf());
+               }});
   v.push_back({Press::Click, "next", true,
                [](CommandTable& t, Core& c) {
                  c.nextPopup->Open();

@@ -117,39 +117,10 @@ TEST_F(RescueFlowTest, HomeCandidatesTheJokeAndTheDogsGrowl) {
   EXPECT_EQ(MissingCollaborators(), 0u);
 }
 
-TEST_F(RescueFlowTest, StreetEndWithoutItsEventGoesOnToTheCityMap) {
-  // The boss fight is not part of the game yet. The home screen must not hide with nothing
-  // after it: the event is skipped with a logged line and the street ends on the city map.
-  // (The other street-end stops are played in tests/Interludes_test.cpp.)
-  struct Case {
-    int32_t* flag;
-    const char* step;
-  };
-  const Case cases[] = {{&gv::isBoss, "core.levelRunner.BossIntro"}};
+TEST_F(RescueFlowTest, StreetEndWithoutALevelIsAnErrorAndEndsOnTheMap) {
+  // Every street-end event is played on the level (tests/Boss_test.cpp, tests/Interludes_test.cpp);
+  // without a running level the skip is an error, and the street still ends on the map.
   Home& home = *core_->home;
-  int streets = 0;
-  for (const Case& c : cases) {
-    *c.flag = 1;
-    gv::streetProgress = -1;  // the street's last level was just won
-    home.Open();
-    Frames(2);
-    ++streets;
-    EXPECT_FALSE(home.object()->activeSelf()) << c.step;
-    ASSERT_TRUE(core_->city) << c.step << ": the city map follows";
-    EXPECT_TRUE(core_->city->isComplete) << c.step;
-    EXPECT_EQ(pd::saveData().currentStreet, streets) << c.step;
-    EXPECT_EQ(pd::saveData().totalStreetCount, streets) << c.step;
-    EXPECT_EQ(ReadSave().totalStreetCount, streets) << c.step << ": saved";
-    EXPECT_EQ(gv::isBoss + gv::isGunShop + gv::isSafeHouse + gv::isStorage, 0) << c.step;
-    EXPECT_GE(log_.count(std::string(c.step) +
-                         " is not built yet: the street's end event (on to the city map instead) skipped"),
-              1u);
-    core_->PlayNextLevel();  // tap to play: the next street begins
-    Frames(2);
-  }
-  EXPECT_EQ(MissingCollaborators(), 0u);
-
-  // Without a running level the skip is an error, and the street still ends on the map.
   world_.destroy(core_->levelRunner->object());
   world_.frame(1 / 60.0f);
   gv::isGunShop = 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/common/Build.h"
+#include "content/common/EffectGroup.h"
 #include "content/guns/Guns.h"
 #include "content/level/Street.h"
 #include "content/zombies/Effects.h"
@@ -19,6 +20,7 @@
 #include "game/armoury/Vehicle.h"
 #include "game/combat/Grenade.h"
 #include "game/combat/Gun.h"
+#include "game/core/AudioSource.h"
 #include "game/core/Core.h"
 #include "game/core/Markers.h"
 #include "game/enemies/Zombie.h"
@@ -119,6 +121,38 @@ eng::MeshPtr HandMesh() {
   return b.build();
 }
 
+// The vehicle going up: a fireball, black smoke, flying sparks and the sound, all started with
+// the level's explodeCar particles.
+void AddCarExplosion(eng::World& w, eng::Object* boom) {
+  auto* sound = boom->add<AudioSource>();
+  sound->clip = "car_explode";
+  auto* group = boom->add<EffectGroup>();
+  auto add = [&](const char* name, eng::ParticlePreset preset, uint32_t tint, float scale) {
+    eng::Object* o = Node(w, name, boom, {0, 0, 0}, {0, 0, 0}, eng::vec3(scale));
+    auto* ps = o->add<eng::ParticleSystem>(eng::ParticleSystem(preset, eng::rgb(tint)));
+    ps->playOnAwake = false;
+    group->members.emplace_back(ps);
+    return ps;
+  };
+  eng::ParticleSystem* fire = add("fireball", eng::ParticlePreset::Burst, 0xFF9A3A, 1.6f);
+  fire->palette = {eng::rgb(0xFFE07A), eng::rgb(0xFF8A3A), eng::rgb(0xD04A3A)};
+  fire->bursts = {{0, 90}, {0.1f, 40}};
+  fire->size = {0.3f, 0.6f};
+  fire->lifetime = {0.6f, 1.2f};
+  fire->speed = {1.5f, 4.0f};
+  fire->endSize = 1.6f;
+  fire->acceleration = {0, 3, 0};
+  fire->look = eng::ParticleLook::Round;
+  fire->additive = true;
+  eng::ParticleSystem* smoke = add("smoke", eng::ParticlePreset::Smoke, 0x2A2430, 1.2f);
+  smoke->looping = false;
+  smoke->duration = 2.0f;
+  smoke->rate = 30;
+  eng::ParticleSystem* sparks = add("sparks", eng::ParticlePreset::Sparks, 0xFFD07A, 2.0f);
+  sparks->bursts = {{0, 40}, {0.15f, 25}};
+  sparks->coneAngle = 70;
+}
+
 eng::Object* BuildLevel6(eng::World& w) {
   eng::Object* root = Node(w, "Level6", nullptr, {0, 0, 0}, {0, 90, 0});
   root->add<Level>();
@@ -140,6 +174,7 @@ eng::Object* BuildLevel6(eng::World& w) {
   auto* boomFx = boom->add<eng::ParticleSystem>(eng::ParticleSystem(eng::ParticlePreset::Fireworks, eng::rgb(0xFF9A3A)));
   boomFx->playOnAwake = false;
   lr->explodeCar = boomFx;
+  AddCarExplosion(w, boom);
 
   // The aim marker on its plane at x -7.9.
   // Faint: the reticle is what the player watches; this is what the gun turns to.

@@ -58,8 +58,9 @@ struct Look {
 Look LookFor(const std::string& kind) {
   Look l;
   if (kind == "among") {
-    l.legLen = 0.55f, l.torsoLen = 0.85f, l.torsoWidth = 0.78f, l.belly = 0.2f, l.headSize = 0.0f;
-    l.armLen = 0.28f, l.limb = 0.14f, l.hunch = 0, l.shirt = 0xD4584A, l.pants = 0xB0463B, l.hair3 = false;
+    l.legLen = 0.55f, l.torsoLen = 0.75f, l.torsoWidth = 0.74f, l.belly = 0.1f, l.headSize = 0.0f;
+    l.armLen = 0.32f, l.limb = 0.11f, l.hunch = 0, l.shirt = 0x4E9A5E, l.pants = 0x4A4A6A, l.hair3 = false;
+    l.eyes = 0xD8FF4A;
   } else if (kind == "stick") {
     l.legLen = 1.25f, l.torsoLen = 0.7f, l.torsoWidth = 0.32f, l.armLen = 0.5f, l.limb = 0.07f;
     l.headSize = 0.3f, l.feetOffset = 0.56f / kZombieScale, l.shirt = 0xC9B27A, l.pants = 0x6A5B48, l.hair = 0xD8D0B0;
@@ -210,10 +211,16 @@ void AddTorso(Kit& k) {
                return;
              }
              if (among) {
-               b.color(l.shirt).at({0, l.torsoLen * 0.5f, 0}).capsule(l.torsoWidth * 0.5f, l.torsoLen + 0.5f, 9, 3);
-               b.color(0x9ED8E8).at({0, l.torsoLen * 0.78f, l.torsoWidth * 0.4f}).bevelBox({0.5f, 0.26f, 0.16f}, 0.08f);
-               b.color(0xE0F6FF).at({0.1f, l.torsoLen * 0.82f, l.torsoWidth * 0.47f}).box({0.12f, 0.06f, 0.04f});
-               b.color(l.pants).at({0, l.torsoLen * 0.5f, -l.torsoWidth * 0.48f}).bevelBox({0.36f, 0.46f, 0.18f}, 0.05f);
+               // A walking bin, like the dumpster beast that leads them: ribbed green sides, a
+               // dark gap under a lifted lid, rubbish poking out.
+               const float h = l.torsoLen + 0.3f, wd = l.torsoWidth;
+               b.color(l.shirt).at({0, h * 0.45f, 0}).bevelBox({wd, h, wd * 0.8f}, 0.04f);
+               for (float x : {-0.25f, 0.0f, 0.25f})
+                 b.color(0x2F6A3E).at({x * wd, h * 0.45f, wd * 0.405f}).box({0.05f, h * 0.9f, 0.02f});
+               b.color(0x100C12).at({0, h * 0.96f, 0.02f}).box({wd * 0.9f, 0.03f, wd * 0.7f});
+               b.color(0x3E7A4A).at({0, h * 1.02f, -0.04f}, {-25, 0, 0}).bevelBox({wd * 1.02f, 0.05f, wd * 0.84f}, 0.02f);
+               b.color(0xA0582E).at({wd * 0.25f, h * 0.2f, wd * 0.41f}).box({0.12f, 0.08f, 0.01f});
+               b.color(0x26262E).at({-wd * 0.22f, h * 1.0f, 0.05f}).sphere(0.12f, 7, 5);
                return;
              }
              b.color(l.shirt).at({0, l.torsoLen * 0.5f, 0}).bevelBox({l.torsoWidth, l.torsoLen, d}, 0.08f);

@@ -18,6 +18,7 @@
 #include "game/core/Util.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/enemies/Boss.h"
 #include "game/level/LevelRunner.h"
 #include "game/level/Runner_SceneManager.h"
 #include "game/services/TutorialManager.h"
@@ -38,6 +39,7 @@ void ShowTouchArea(bool on) {
 void Show(const eng::Ref<eng::Object>& o, bool on) {
   if (o) o->setActive(on);
 }
+bool BossIsDown(const LevelRunner* lr) { return lr && lr->zombieBoss && lr->zombieBoss->isDestroyed; }
 
 }  // namespace
 
@@ -72,7 +74,8 @@ void Gun::SetGunType() {
 void Gun::Fire(bool _fromCamera) {
   LevelRunner* lr = Runner();
   BulletMeter* meter = Meter();
-  if (gv::GetGunID() == GunList::kLaserID && meter && meter->laserMeterFill &&
+  // The finishing shot goes off whatever the laser's charge: the boss waits for it.
+  if (!_fromCamera && gv::GetGunID() == GunList::kLaserID && meter && meter->laserMeterFill &&
       meter->laserMeterFill->fillAmount == 0.0f) {
     if (lr) lr->isFiring = false;
     if (activeGun) activeGun->UnfireMe();
@@ -82,6 +85,7 @@ void Gun::Fire(bool _fromCamera) {
   eng::Tweens& tw = eng::tweens(w);
   eng::vec3 aim(0);
   if (!_fromCamera) {
+    if (BossIsDown(lr)) return;
     if (gv::bulletCount <= 0) return;
     if (gv::core)
       if (TutorialManager* t = Need(gv::core->tutorialManager, "core.tutorialManager")) t->CloseTutorial();
@@ -99,6 +103,11 @@ void Gun::Fire(bool _fromCamera) {
     }
     if (TouchDragger* t = Dragger()) t->ResetTargetBoss();
     if (Runner_SceneManager* sm = Runner_SceneManager::get.get()) sm->TweenZero(0.5f);
+    if (lr && lr->zombieBoss) {
+      lr->zombieBoss->invoke("ShowGoogly", 0.3f);
+      // Straight at the boss's body, so the camera riding behind the bullet sees it coming.
+      if (lr->zombieBoss->geom) aim = lr->zombieBoss->geom->position();
+    }
   }
 
   Util::Vibrate(HapticType::MediumImpact);
@@ -117,7 +126,6 @@ void Gun::Fire(bool _fromCamera) {
       Bullet* bullet = b->get<Bullet>();
       if (_fromCamera) {
         if (auto* box = b->get<eng::BoxCollider>()) box->setEnabled(true);
-        b->setLocalEulerAngles(b->localEulerAngles() + eng::vec3(10, 30, 0));
         camBullet = bullet;
       }
       if (auto* rb = b->get<eng::Rigidbody>()) rb->addForce(b->forward() * 8000.0f);
@@ -168,6 +176,7 @@ void Gun::Reload(bool _on) {
   }
   LevelRunner* lr = Runner();
   if (lr && lr->rescueState != 0) return;
+  if (BossIsDown(lr)) return;
   ShowTouchArea(true);
 }
 
@@ -336,17 +345,32 @@ void GunBase::describe(eng::Describer& d) {
 }
 
 void Bullet::Used() {
+  // The finishing bullet carries the camera: what it meets on the way takes its hit, and it
+  // flies on to the boss.
+  if (cameraBullet) return;
   cancelInvoke("DelayedDestroy");
   wasUsed = true;
   world().destroy(object());
 }
 
-void Bullet::HitBoss() { DelayedDestroy(); }
+void Bullet::HitBoss() {
+  // Contacts of one step may report the boss's boxes more than once; it bursts once.
+  if (wasUsed) return;
+  wasUsed = true;
+  LevelRunner* lr = Runner();
+  if (lr && lr->zombieBoss) lr->zombieBoss->HitMe(eng::vec3(0), false, true);
+  DelayedDestroy();
+}
 
 void Bullet::DelayedDestroy() { world().destroy(object()); }
 
-void Bullet::onCollisionEnter(const eng::Collision&) {
+void Bullet::onCollisionEnter(const eng::Collision& c) {
   // Only the boss-finishing bullet reacts here; ordinary hits are taken by what they hit.
+  if (!cameraBullet || !c.collider) return;
+  BoxHitter* box = c.collider->object()->get<BoxHitter>();
+  if (!box) return;
+  if (!box->HasOwner()) box->FindParent();
+  if (box->parentBoss) HitBoss();
 }
 
 // --- BulletMeter ---

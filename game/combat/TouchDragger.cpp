@@ -15,6 +15,8 @@
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
+#include "game/enemies/Boss.h"
+#include "game/enemies/TossedZombie.h"
 #include "game/enemies/Zombie.h"
 #include "game/level/LevelRunner.h"
 
@@ -221,21 +223,33 @@ void BoxHitter::start() {
 void BoxHitter::FindParent() {
   eng::Object* o = object();
   for (int i = 0; o && i < 16; ++i, o = o->parent()) {
-    if (Zombie* z = o->get<Zombie>()) {
-      parentZombie = z;
-      return;
-    }
+    Zombie* z = o->get<Zombie>();
+    Boss* b = o->get<Boss>();
+    TossedZombie* t = o->get<TossedZombie>();
+    if (!z && !b && !t) continue;
+    if (z) parentZombie = z;
+    if (b) parentBoss = b;
+    if (t) parentTossed = t;
+    return;
   }
 }
 
 float BoxHitter::GetOwnerX() const {
   if (Zombie* z = parentZombie.get()) return z->object()->localPosition().x;
+  if (Boss* b = parentBoss.get()) return b->object()->localPosition().x;
+  if (TossedZombie* t = parentTossed.get()) return t->object()->localPosition().x;
   return 0;
 }
 
 void BoxHitter::TriggerHit(const eng::vec3& hitPosition) {
   if (!HasOwner()) FindParent();
-  if (Zombie* z = parentZombie.get()) z->HitMe(hitPosition, isHead);
+  if (Zombie* z = parentZombie.get()) {
+    z->HitMe(hitPosition, isHead);
+  } else if (Boss* b = parentBoss.get()) {
+    b->HitMe(hitPosition, false, false);  // the boss takes no head shots
+  } else if (TossedZombie* t = parentTossed.get()) {
+    t->HitMe(hitPosition, isHead);
+  }
 }
 
 void BoxHitter::CheckDestroy() {
@@ -255,6 +269,14 @@ void BoxHitter::FlashMe() {
     if (eng::MeshRenderer* rr = ref.get())
       if (eng::Material* m = rr->material(0)) m->setColor("_EmissionColor", Util::GetColor("FFFFFF") * v);
   });
+}
+
+void BoxHitter::describe(eng::Describer& d) {
+  d.field("parentZombie", parentZombie);
+  d.field("parentBoss", parentBoss);
+  d.field("parentTossed", parentTossed);
+  d.field("isHead", isHead);
+  d.field("isPriority", isPriority);
 }
 
 void BulletHitContact::DestroyMe() { world().destroy(object()); }

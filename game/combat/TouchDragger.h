@@ -11,7 +11,9 @@
 
 namespace sr {
 
+class Boss;
 class BoxHitter;
+class TossedZombie;
 class UITextSpam;
 
 class TouchDragger : public eng::ComponentT<TouchDragger, eng::PointerHandler> {
@@ -61,12 +63,14 @@ class TouchDragger : public eng::ComponentT<TouchDragger, eng::PointerHandler> {
   std::vector<BoxHitter*> candidates_;  // reused by CheckAim
 };
 
-// A hit box on a zombie bone; routes a ray hit to its owner.
+// A hit box on a bone of a zombie, the boss or a thrown zombie; routes a ray hit to its owner.
 class BoxHitter : public eng::ComponentT<BoxHitter> {
  public:
   static constexpr const char* kTypeName = "BoxHitter";
 
   eng::Ref<Zombie> parentZombie;
+  eng::Ref<Boss> parentBoss;
+  eng::Ref<TossedZombie> parentTossed;
   bool isHead = false;
   bool isPriority = false;
 
@@ -76,13 +80,9 @@ class BoxHitter : public eng::ComponentT<BoxHitter> {
   void TriggerHit(const eng::vec3& hitPosition);
   void CheckDestroy();
   void FlashMe();
-  bool HasOwner() const { return static_cast<bool>(parentZombie); }
+  bool HasOwner() const { return parentZombie || parentBoss || parentTossed; }
 
-  void describe(eng::Describer& d) override {
-    d.field("parentZombie", parentZombie);
-    d.field("isHead", isHead);
-    d.field("isPriority", isPriority);
-  }
+  void describe(eng::Describer& d) override;
 };
 
 // The mark left where a shot hit; gone after 2 s.

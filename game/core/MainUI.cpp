@@ -3,6 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tweens.h"
 #include "game/combat/Gun.h"
+#include "game/enemies/BossMeter.h"
+#include "game/screens/TreasureUI.h"
 #include "game/screens/SimpleLevelBar.h"
 #include "game/survivors/GrabMeter.h"
 
@@ -19,11 +21,12 @@ void MainUI::SetInstruction(const std::string& _string) {
 }
 
 void MainUI::describe(eng::Describer& d) {
-  // bossMeter and treasure join with the boss street.
   d.field("titleTxt", titleTxt);
   d.field("bullets", bullets);
   d.field("reloader", reloader);
   d.field("grabMeter", grabMeter);
+  d.field("bossMeter", bossMeter);
+  d.field("treasure", treasure);
   d.field("levelBar", levelBar);
   d.field("money", money);
   d.op("Pulse", &MainUI::Pulse);

@@ -64,6 +64,8 @@ eng::Json AutoplaySummary::ToJson() const {
   j["levels"] = levelsPlayed;
   j["won"] = won;
   j["lost"] = lost;
+  j["bossWon"] = bossWon;
+  j["bossLost"] = bossLost;
   j["kills"] = kills;
   j["gold"] = gold;
   j["gameSeconds"] = gameSeconds;
@@ -130,7 +132,6 @@ Zombie* AutoPlayer::PickTarget(LevelRunner& lr) const {
 void AutoPlayer::Fight(LevelRunner& lr) {
   Core& core = *gv::core;
   TouchDragger* td = core.touchDragger.get();
-  const eng::vec2 screen = eng::Camera::screenSize();
 
   // The grenade when it is ready and zombies are close, or when the tutorial asks for it.
   if (core.bombButton && core.bombButton->activeInHierarchy()) {
@@ -164,9 +165,6 @@ void AutoPlayer::Fight(LevelRunner& lr) {
     Release();
     return;
   }
-  eng::Camera* cam = core.mainCamera.get();
-  eng::Canvas* canvas = eng::Canvas::of(*td->dragRef);
-  if (!cam || !canvas) return;
   // Aim at the chest, or at the head once the zombie is close enough to hit it reliably.
   eng::Object* aimAt = target->rig ? target->rig.get() : target->object();
   for (eng::Object* bone : {target->rig ? target->rig->findDeep("chest") : nullptr,
@@ -174,7 +172,17 @@ void AutoPlayer::Fight(LevelRunner& lr) {
                                 ? target->rig->findDeep("head")
                                 : nullptr})
     if (bone) aimAt = bone;
-  const eng::vec3 want = cam->worldToScreenPoint(aimAt->position() + eng::vec3(0, 0.15f, 0));
+  AimAt(aimAt->position() + eng::vec3(0, 0.15f, 0));
+}
+
+void AutoPlayer::AimAt(const eng::vec3& point) {
+  Core& core = *gv::core;
+  TouchDragger* td = core.touchDragger.get();
+  const eng::vec2 screen = eng::Camera::screenSize();
+  eng::Camera* cam = core.mainCamera.get();
+  eng::Canvas* canvas = td && td->dragRef ? eng::Canvas::of(*td->dragRef) : nullptr;
+  if (!cam || !canvas) return;
+  const eng::vec3 want = cam->worldToScreenPoint(point);
   const eng::vec3 have = td->dragRef->position();
   const eng::vec2 delta(want.x - have.x, want.y - have.y);
 
@@ -209,6 +217,8 @@ bool AutoPlayer::AnswerScreens() {
     --answerCooldown_;
     return false;
   }
+  // A look round the screen every tenth of a second, as a player's eye would.
+  if (world_.frameCount() % 6 != 0) return false;
   for (const char* cmd : kDefaultAnswers)
     if (Button("click", cmd)) {
       spdlog::info("autoplay: pressed \"{}\"", cmd);
@@ -262,6 +272,10 @@ bool AutoPlayer::Think() {
     lastProgressFrame_ = world_.frameCount();
     return true;
   }
+  if (lr && lr->zombieBoss && FightBoss(*lr)) {
+    lastProgressFrame_ = world_.frameCount();
+    return true;
+  }
   if (lr && !levelOver_) {
     const bool exploded = lr->mainChar0 && !lr->mainChar0->activeSelf() && lr->rescueState == 0;
     if (lr->rescueState == 1) {
@@ -281,7 +295,7 @@ bool AutoPlayer::Think() {
       return false;
     }
   }
-  if (CityMap() || Rescue() || Questions() || Interludes() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
+  if (CityMap() || Chest() || Rescue() || Questions() || Interludes() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
   if (done_) return false;
   if (world_.frameCount() - lastProgressFrame_ > opt_.stallFrames)
     Stop("nothing to play or answer after the level (the screens that follow are not part of the game yet)");

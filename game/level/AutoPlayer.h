@@ -18,6 +18,7 @@ class World;
 
 namespace sr {
 
+class Boss;
 class City;
 class LevelRunner;
 class Zombie;
@@ -39,6 +40,9 @@ struct AutoplaySummary {
   int levelsPlayed = 0;
   int won = 0;
   int lost = 0;
+  // Boss fights, retries included; they are not counted as levels.
+  int bossWon = 0;
+  int bossLost = 0;
   int kills = 0;
   int64_t gold = 0;
   double gameSeconds = 0;
@@ -86,6 +90,11 @@ class AutoPlayer {
   bool Rescue();
   // The survivor's question, the rating question and the survey (AutoPlayerQuestions.cpp).
   bool Questions();
+  // The boss street (game/level/AutoPlayerBoss.cpp): the fight on the level just won, the
+  // chest after it, and the end of the street.
+  bool FightBoss(LevelRunner& lr);
+  bool Chest();
+  void AimAt(const eng::vec3& point);
   // The city map between streets: the drive, the next street (game/level/AutoPlayerCity.cpp).
   bool CityMap();
   // The laser offer, the guns and vehicles menus and the live safe house (AutoPlayerArmoury.cpp).
@@ -122,7 +131,17 @@ class AutoPlayer {
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
   int answers_ = 0;        // survivors' questions answered; kind and harsh in turn
-  double streetEndSince_ = -1;
+  // The boss being fought, counted once when it ends (a retry brings a new one, which may
+  // live where the old one did: handles, not addresses).
+  eng::Ref<Boss> bossSeen_;
+  bool bossOver_ = false;
+  int bossFights_ = 0;   // boss fights begun, retries included
+  int throwsSeen_ = 0;   // throws of the current fight
+  eng::Ref<eng::Object> throwSeen_;
+  bool letThrough_ = false;  // this throw is let through on purpose
+  int chests_ = 0;       // chests answered; opened and declined in turn
+  bool chestAnswered_ = false;
+  bool laserResting_ = false;  // the laser ran dry: the trigger rests until it has charged
   int offers_ = 0;         // offers answered; accepted and declined in turn
   int cityVisits_ = 0;     // menus visited from the city screen, in turn
   int menuSteps_ = 0;      // actions taken in the open menu
@@ -132,7 +151,6 @@ class AutoPlayer {
   uint64_t choiceState_ = 0;
   double choiceSince_ = 0;
   double stopSince_ = -1;  // when the street-end stop under way began
-  const char* streetEnd_ = nullptr;  // the street-end event seen, kept after the flags clear
   eng::Ref<City> map_;   // the city map last seen
   int cityBase_ = -1;    // currentCity and totalStreetCount when the bot first saw the record
   int streetBase_ = 0;

@@ -23,9 +23,6 @@ bool AutoPlayer::CityMap() {
   }
   City* map = core->city.get();
   if (!map) return false;
-  // The street ended on the map: its event is over, whatever the bot saw of it.
-  streetEnd_ = nullptr;
-  streetEndSince_ = -1;
   if (map != map_.get()) {
     map_ = map;
     if (map->isComplete)

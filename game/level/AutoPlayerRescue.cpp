@@ -1,8 +1,7 @@
 // The bot's side of a rescue: it taps the grab inside the window most of the time and misses
 // on purpose one grab in three so the second chance is played too, takes and declines that
 // chance in turn, picks the free and the rewarded survivor in turn (by the progress too, so
-// successive runs on one save play both), and stops before a boss fight, which comes with a
-// later part of the game.
+// successive runs on one save play both).
 #include <spdlog/spdlog.h>
 
 #include <cmath>
@@ -24,11 +23,6 @@ namespace sr {
 
 namespace {
 bool Shown(const eng::Component* c) { return c && c->object()->activeInHierarchy(); }
-
-const char* StreetEnd() {
-  if (gv::isBoss == 1) return "the boss fight";
-  return nullptr;
-}
 }  // namespace
 
 bool AutoPlayer::Rescue() {
@@ -64,17 +58,6 @@ bool AutoPlayer::Rescue() {
     return false;
   }
 
-  // The end of the street: its event is not part of the game yet, so the bot stops there (the
-  // home screen offers the next choice in the event's place; that is for a player to take).
-  if (const char* event = StreetEnd()) streetEnd_ = event;
-  if (streetEnd_ && !Shown(core->levelComplete.get()) && !Shown(core->saveQuestion.get())) {
-    if (streetEndSince_ < 0) streetEndSince_ = world_.time();
-    if (world_.time() - streetEndSince_ > 5.0) {
-      Stop(std::string("end of the street: ") + streetEnd_ + " is not part of the game yet");
-    }
-    return true;  // waiting here: no other screen is answered meanwhile
-  }
-  streetEndSince_ = -1;
 
   // The choice of the next survivor: free and rewarded in turn.
   if (Home* h = core->home.get(); Shown(h) && h->bottomContent && h->bottomContent->activeInHierarchy()) {

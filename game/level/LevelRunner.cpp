@@ -26,13 +26,14 @@
 #include "game/core/Progression.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
-#include "game/core/Wiring.h"
+#include "game/enemies/Boss.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
 #include "game/enemies/ZombieTypes.h"
 #include "game/level/LevelDetails.h"
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/SimpleLevelBar.h"
+#include "game/screens/Treasure.h"
 #include "game/services/GA.h"
 #include "game/services/TutorialManager.h"
 #include "game/survivors/RunningMan.h"
@@ -245,7 +246,7 @@ void LevelRunner::ClearLevel() {
 void LevelRunner::BuildZombies(bool _isFake, bool _isBoss, bool) {
   eng::World& w = world();
   const SaveData& save = pd::saveData();
-  if (_isBoss) lvlDetails->_zomb = &ZombieTypes::zombies[0];
+  if (_isBoss) lvlDetails->_zomb = &ZombieTypes::zombies[zombieBoss && zombieBoss->isAmong ? 1 : 0];
   const ZombieType& kind = Kind();
   aliveZombies = lvlDetails->sendCount;
   zombies.clear();
@@ -400,11 +401,6 @@ void LevelRunner::AdjustZombies() {
   }
 }
 
-void LevelRunner::DelayedBossDestroy() {
-  if (Gun* g = Need(gun, "core.levelRunner.gun"))
-    if (Bullet* b = g->camBullet.get()) b->HitBoss();
-}
-
 void LevelRunner::describe(eng::Describer& d) {
   d.op("DelayedBossDestroy", &LevelRunner::DelayedBossDestroy);
   d.field("target", target);
@@ -429,6 +425,8 @@ void LevelRunner::describe(eng::Describer& d) {
   d.field("zombiePositions", zombiePositions);
   d.field("zombieRotations", zombieRotations);
   d.field("zombieHolder", zombieHolder);
+  d.field("zombieBoss", zombieBoss);
+  d.field("treasure", treasure);
   d.field("crowd", crowd);
   d.field("explodeCar", explodeCar);
   d.field("textCenter", textCenter);
@@ -469,6 +467,14 @@ void LevelRunner::describe(eng::Describer& d) {
   d.op("Pulse", &LevelRunner::Pulse);
   d.op("ClearZombies", &LevelRunner::ClearZombies);
   d.op("ThrowGrenade", &LevelRunner::ThrowGrenade);
+  d.op("ExplodeCar", &LevelRunner::ExplodeCar);
+  d.op("BossIntro", &LevelRunner::BossIntro);
+  d.op("BossFight", &LevelRunner::BossFight);
+  d.op("BossDestroyed", &LevelRunner::BossDestroyed);
+  d.op("PopTreasure", &LevelRunner::PopTreasure);
+  d.op("ShakeTreasure", &LevelRunner::ShakeTreasure);
+  d.op("EndTreasure", &LevelRunner::EndTreasure);
+  d.op("EndTreasureNo", &LevelRunner::EndTreasureNo);
   d.field("gunShop", gunShop);
   d.op("EnterGunShop", &LevelRunner::EnterGunShop);
   d.op("GunShopCameraMove", &LevelRunner::GunShopCameraMove);

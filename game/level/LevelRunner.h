@@ -20,11 +20,13 @@ class Text;
 
 namespace sr {
 
+class Boss;
 class Core;
 class Gun;
 class GunShopGame;
 class Grenade;
 class RunningMan;
+class Treasure;
 class SimpleLevelBar;
 class Vehicle;
 class Zombie;
@@ -57,6 +59,8 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   std::vector<eng::vec3> zombiePositions, zombieRotations;
   std::vector<eng::MaterialPtr> zombieColors;
   eng::Ref<eng::Object> zombieHolder;
+  eng::Ref<Boss> zombieBoss;
+  eng::Ref<Treasure> treasure;
   std::vector<eng::Ref<RunningMan>> crowd;
   eng::Ref<eng::ParticleSystem> explodeCar;
   eng::Ref<eng::Object> textCenter;
@@ -148,6 +152,14 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   void KillPulse();
   void ExplodeCar();
 
+  // --- the boss street: the fight, the chest that follows it ---
+  void BossIntro();
+  void BossFight();
+  void BossDestroyed();
+  void PopTreasure();
+  void ShakeTreasure();
+  void EndTreasure();
+  void EndTreasureNo();
   // --- the street-end stops (gun shop, storage, safe house) ---
   void EnterGunShop();
   void GunShopCameraMove();
@@ -172,6 +184,8 @@ class LevelRunner : public eng::ComponentT<LevelRunner> {
   Zombie* SpawnZombie(const ZombieType& kind);
   int ExtraKind() const;
   void AdvanceSpeech();
+  // The vehicle explodes once per level, whichever of its callers comes first.
+  bool carExploded_ = false;
 };
 
 }  // namespace sr

@@ -7,11 +7,14 @@
 #include "game/combat/Gun.h"
 #include "game/combat/HitFeedback.h"
 #include "game/combat/TouchDragger.h"
+#include "game/core/AudioSource.h"
 #include "game/core/Core.h"
 #include "game/core/Wiring.h"
 #include "game/core/MainUI.h"
 #include "game/core/Util.h"
 #include "game/core/gv.h"
+#include "game/enemies/Boss.h"
+#include "game/enemies/BossMeter.h"
 #include "game/level/LevelRunner.h"
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/Home.h"
@@ -190,12 +193,23 @@ void LevelRunner::KillPulse() {
 }
 
 void LevelRunner::ExplodeCar() {
+  // A boss that reaches the vehicle and a throw that fails can both be on their way.
+  if (carExploded_) return;
+  carExploded_ = true;
   Core& core = *gv::core;
   eng::Tweens& tw = eng::tweens(world());
-  if (explodeCar) explodeCar->play();
+  if (explodeCar) {
+    explodeCar->play();
+    if (auto* boom = explodeCar->object()->get<AudioSource>()) gv::PlaySFX(*boom, 1.0f);
+  }
   deathCounter = deathCounterMax;
   if (auto* damageFader = Need(core.damageFader, "core.damageFader")) damageFader->Close();
+  if (Boss* boss = zombieBoss.get()) {
+    boss->object()->setActive(false);
+    if (boss->handZombie) boss->handZombie->setActive(false);
+  }
   Util::Vibrate(HapticType::HeavyImpact);
+  gv::Flash(0.5f, 0.3f);
   if (tractor) tractor->StopMoving();
   if (grenadeExplode) Hide(grenadeExplode->bomb);
   if (core.sceneManager) {
@@ -218,6 +232,7 @@ void LevelRunner::ExplodeCar() {
     tw.rotate(*cam, eng::vec3(-2.502f, 117.797f, 40.615f), 0.4f);
   }
   if (auto* bullets = Need(&MainUI::bullets, "core.mainUI.bullets")) bullets->object()->setActive(false);
+  if (core.mainUI && core.mainUI->bossMeter) core.mainUI->bossMeter->object()->setActive(false);
   if (auto* touchDragger = Need(core.touchDragger, "core.touchDragger")) touchDragger->object()->setActive(false);
   if (auto* retry = Need(core.retry, "core.retry")) retry->invoke("Open", 1.5f);
   if (runningMan) world().destroy(runningMan->object());

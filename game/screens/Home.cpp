@@ -20,6 +20,7 @@
 #include "game/core/Progression.h"
 #include "game/core/Shown.h"
 #include "game/core/Wiring.h"
+#include "game/enemies/BossMeter.h"
 #include "game/level/LevelRunner.h"
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/BannerDisplay.h"
@@ -350,7 +351,7 @@ void Home::ContinueBoss() {
   HideSeated();
   SetShadowDistance(world(), 78.0f);
   if (Runner_SceneManager* scenery = Scenery()) scenery->OnSides();
-  Awaiting("core.levelRunner.BossIntro", "LevelRunner.BossIntro");
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->BossIntro();
   invoke("ContinueBoss2", 3.0f);
 }
 
@@ -361,9 +362,10 @@ void Home::ContinueBoss2() {
     tw.move(*cam, vec3(0.32f, 0.21f, -5.01f), 2.0f).ease(Ease::InOutQuad);
     tw.rotate(*cam, vec3(1.106f, 84.902f, 12.204f), 2.0f).ease(Ease::InOutQuad);
   }
-  Awaiting("core.mainUI.bossMeter", "BossMeter.Intro");
+  if (MainUI* ui = Need(&Core::mainUI, "core.mainUI"))
+    if (BossMeter* bar = Need(ui->bossMeter, "core.mainUI.bossMeter")) bar->invoke("Intro", 1.0f);
   if (Runner_SceneManager* scenery = Scenery()) scenery->TweenDown();
-  Awaiting("core.levelRunner.BossFight", "LevelRunner.BossFight");
+  if (LevelRunner* level = Need(&Core::levelRunner, "core.levelRunner")) level->invoke("BossFight", 1.0f);
 }
 
 void Home::BeginGuns() {

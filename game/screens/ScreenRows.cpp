@@ -3,7 +3,9 @@
 #include "game/core/Core.h"
 #include "game/screens/Home.h"
 #include "game/screens/LevelComplete.h"
+#include "game/level/LevelRunner.h"
 #include "game/screens/Retry.h"
+#include "game/screens/Treasure.h"
 
 namespace sr {
 
@@ -31,6 +33,11 @@ constexpr CommandRow kCommands[] = {
        Haptic();
        if (auto* a = Need(c.adsRef, "core.adsRef")) a->ShowReward("bossChest");
      }},
+    {Press::Click, "TreasureNoThanks",
+     [](Core& c, ButtonCore*) {
+       Haptic();
+       if (auto* lr = Need(c.levelRunner, "core.levelRunner")) lr->EndTreasureNo();
+     }},
     {Press::Click, "fullSafeYes",
      [](Core& c, ButtonCore*) {
        Haptic();
@@ -51,6 +58,11 @@ constexpr RewardRow kRewards[] = {
     {"retryGrab",
      [](Core& c) {
        if (auto* r = Need(c.retryReward, "core.retryReward")) r->GiveReward();
+     }},
+    {"bossChest",
+     [](Core& c) {
+       if (auto* lr = Need(c.levelRunner, "core.levelRunner"))
+         if (auto* t = Need(lr->treasure, "levelRunner.treasure")) t->Open();
      }},
     {"savePersonReward",
      [](Core& c) {

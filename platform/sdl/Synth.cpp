@@ -365,6 +365,207 @@ Sound bossRoar(int rate) {
   return s;
 }
 
+// --- the boss street ---
+
+Sound bossStomp(int rate) {
+  // A heavy footfall: a sub thump with a short gravelly scrape.
+  Sound s = blank(0.45f, rate);
+  Noise noise(81);
+  OnePoleLow lp;
+  lp.set(900, rate);
+  float ph = 0;
+  const float dt = 1.0f / static_cast<float>(rate);
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const float t = static_cast<float>(i) * dt;
+    ph += (42.0f + 50.0f * expDecay(t, 0.03f)) * dt;
+    const float thump = std::sin(kTwoPi * ph) * expDecay(t, 0.12f) * attack(t, 0.003f);
+    const float grit = lp(noise()) * expDecay(t, 0.05f);
+    s.samples[i] = std::tanh(1.6f * thump + 0.8f * grit);
+  }
+  finish(s, 0.75f);
+  return s;
+}
+
+Sound bossThrow(int rate) {
+  // A grunt, then the whoosh of the zombie leaving the fist: band-passed noise sweeping up.
+  Sound s = blank(0.9f, rate);
+  Noise noise(83);
+  Biquad bp, lp;
+  float p1 = 0;
+  const float dt = 1.0f / static_cast<float>(rate);
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const float t = static_cast<float>(i) * dt;
+    if (i % 32 == 0) {
+      bp.bandpass(300.0f + 2200.0f * std::min(1.0f, std::max(0.0f, (t - 0.45f) / 0.35f)), 2.0f, rate);
+      lp.lowpass(700.0f, 2.0f, rate);
+    }
+    p1 += (95.0f - 30.0f * t) * dt;
+    const float grunt = lp(saw(p1) * (0.7f + 0.3f * noise())) * (t < 0.45f ? std::sin(kPi * t / 0.45f) : 0.0f);
+    const float w = t > 0.4f ? std::sin(kPi * std::min(1.0f, (t - 0.4f) / 0.5f)) : 0.0f;
+    s.samples[i] = std::tanh(1.4f * grunt + 1.8f * bp(noise()) * w);
+  }
+  finish(s, 0.8f);
+  return s;
+}
+
+Sound bossHit(int rate) {
+  // A meaty slap on a big body: a low knock and a wet smack.
+  Sound s = blank(0.22f, rate);
+  Noise noise(85);
+  Biquad bp;
+  bp.bandpass(1400.0f, 1.5f, rate);
+  float ph = 0;
+  const float dt = 1.0f / static_cast<float>(rate);
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const float t = static_cast<float>(i) * dt;
+    ph += (120.0f + 160.0f * expDecay(t, 0.01f)) * dt;
+    const float knock = std::sin(kTwoPi * ph) * expDecay(t, 0.05f);
+    const float smack = bp(noise()) * expDecay(t, 0.025f);
+    s.samples[i] = std::tanh(1.2f * knock + 2.2f * smack);
+  }
+  finish(s, 0.7f);
+  return s;
+}
+
+Sound bossBurst(int rate) {
+  // The giant bursting: a deep blast, a long rumble and a wet, splattering tail.
+  Sound s = blank(2.2f, rate);
+  Noise noise(87);
+  OnePoleLow lp1, lp2;
+  lp1.set(300, rate);
+  lp2.set(300, rate);
+  Biquad splat;
+  float ph = 0;
+  const float dt = 1.0f / static_cast<float>(rate);
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const float t = static_cast<float>(i) * dt;
+    const float n = noise();
+    if (i % 32 == 0) splat.lowpass(400.0f + 3000.0f * expDecay(t, 0.15f), 5.0f, rate);
+    ph += (30.0f + 70.0f * expDecay(t, 0.1f)) * dt;
+    const float sub = std::sin(kTwoPi * ph) * expDecay(t, 0.6f);
+    const float rumble = lp2(lp1(n)) * 7.0f * expDecay(t, 0.7f) * attack(t, 0.005f);
+    const float wet = splat(n) * expDecay(t, 0.35f) * (0.6f + 0.4f * sq(t * 23.0f, 0.3f));
+    s.samples[i] = std::tanh(1.1f * sub + 1.0f * rumble + 0.7f * wet);
+  }
+  finish(s);
+  return s;
+}
+
+Sound tossedPop(int rate) {
+  // The thrown zombie shot down in the air: a pop and a splash.
+  Sound s = blank(0.4f, rate);
+  Noise noise(89);
+  Biquad lp;
+  float ph = 0;
+  const float dt = 1.0f / static_cast<float>(rate);
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const float t = static_cast<float>(i) * dt;
+    if (i % 32 == 0) lp.lowpass(600.0f + 3500.0f * expDecay(t, 0.05f), 3.0f, rate);
+    ph += (220.0f + 500.0f * expDecay(t, 0.015f)) * dt;
+    s.samples[i] = std::tanh(0.9f * std::sin(kTwoPi * ph) * expDecay(t, 0.04f) + 1.3f * lp(noise()) * expDecay(t, 0.1f));
+  }
+  finish(s, 0.8f);
+  return s;
+}
+
+Sound chestLand(int rate) {
+  // A whoosh down onto the vehicle, a wooden thud at 0.45 s and a rattle of coins.
+  Sound s = blank(0.9f, rate);
+  Noise noise(91);
+  Biquad bp;
+  float ph = 0;
+  const float dt = 1.0f / static_cast<float>(rate);
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const float t = static_cast<float>(i) * dt;
+    if (i % 32 == 0) bp.bandpass(2500.0f - 2000.0f * std::min(1.0f, t / 0.45f), 1.8f, rate);
+    const float whoosh = t < 0.45f ? bp(noise()) * std::sin(kPi * t / 0.45f) : 0.0f;
+    float thud = 0, coins = 0;
+    if (t >= 0.45f) {
+      const float u = t - 0.45f;
+      ph += (70.0f + 90.0f * expDecay(u, 0.02f)) * dt;
+      thud = std::sin(kTwoPi * ph) * expDecay(u, 0.09f);
+      coins = std::sin(kTwoPi * 3100.0f * u) * expDecay(u, 0.05f) * (0.5f + 0.5f * sq(u * 31.0f, 0.2f));
+    }
+    s.samples[i] = std::tanh(0.8f * whoosh + 1.5f * thud + 0.25f * coins);
+  }
+  finish(s, 0.8f);
+  return s;
+}
+
+Sound chestOpen(int rate) {
+  // A creaking lid and a rising sparkle.
+  Sound s = blank(1.0f, rate);
+  Noise noise(93);
+  Biquad bp;
+  const float dt = 1.0f / static_cast<float>(rate);
+  const float notes[] = {79, 83, 86, 91, 95};
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const float t = static_cast<float>(i) * dt;
+    if (i % 32 == 0) bp.bandpass(500.0f + 300.0f * std::sin(kTwoPi * 9.0f * t), 12.0f, rate);
+    float v = t < 0.3f ? 1.5f * bp(noise()) * std::sin(kPi * t / 0.3f) : 0.0f;
+    for (int k = 0; k < 5; ++k) {
+      const float start = 0.2f + 0.08f * static_cast<float>(k);
+      if (t < start) continue;
+      const float u = t - start, f = midiHz(notes[k]);
+      v += 0.25f * std::sin(kTwoPi * f * u) * expDecay(u, 0.18f) * attack(u, 0.003f);
+    }
+    s.samples[i] = std::tanh(v);
+  }
+  finish(s, 0.7f);
+  return s;
+}
+
+Sound carExplode(int rate) {
+  // The vehicle going up: a crack, a fireball's roar and falling debris.
+  Sound s = blank(1.8f, rate);
+  Noise noise(95);
+  OnePoleLow lp1, lp2, hp;
+  lp1.set(500, rate);
+  lp2.set(500, rate);
+  hp.set(2500, rate);
+  float ph = 0;
+  const float dt = 1.0f / static_cast<float>(rate);
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const float t = static_cast<float>(i) * dt;
+    const float n = noise();
+    const float crack = (n - hp(n)) * expDecay(t, 0.04f);
+    const float roar = lp2(lp1(n)) * 6.0f * expDecay(t, 0.5f) * attack(t, 0.01f);
+    ph += (34.0f + 80.0f * expDecay(t, 0.06f)) * dt;
+    const float sub = std::sin(kTwoPi * ph) * expDecay(t, 0.45f);
+    const float debris = t > 0.5f ? 0.15f * n * (sq(t * 13.0f, 0.08f) * 0.5f + 0.5f) * expDecay(t - 0.5f, 0.4f) : 0.0f;
+    s.samples[i] = std::tanh(0.7f * crack + 1.1f * roar + 0.9f * sub + debris);
+  }
+  finish(s);
+  return s;
+}
+
+Sound crowdCheer(int rate) {
+  // Three voices whooping over a bed of clapping.
+  Sound s = blank(1.6f, rate);
+  Noise noise(97);
+  Biquad bp;
+  bp.bandpass(2000.0f, 0.9f, rate);
+  const float dt = 1.0f / static_cast<float>(rate);
+  const float base[3] = {330.0f, 415.0f, 262.0f};
+  float ph[3] = {0, 0, 0};
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const float t = static_cast<float>(i) * dt;
+    const float env = std::sin(kPi * std::min(1.0f, t / s.seconds()));
+    float v = 0;
+    for (int k = 0; k < 3; ++k) {
+      const float start = 0.08f * static_cast<float>(k);
+      if (t < start) continue;
+      const float u = t - start;
+      ph[k] += base[k] * (1.0f + 0.35f * std::min(1.0f, u * 3.0f) + 0.02f * std::sin(kTwoPi * 6.0f * u)) * dt;
+      v += 0.18f * (tri(ph[k]) + 0.3f * tri(2.0f * ph[k])) * std::min(1.0f, u * 8.0f);
+    }
+    const float clap = bp(noise()) * (0.5f + 0.5f * sq(t * 7.3f + 0.3f * noise(), 0.15f));
+    s.samples[i] = std::tanh(env * (v + 0.5f * clap));
+  }
+  finish(s, 0.6f);
+  return s;
+}
+
 Sound music(int rate) {
   const float beat = 60.0f / kMusicBpm;
   const float bar = beat * 4;
@@ -492,6 +693,15 @@ std::vector<NamedSound> makeSoundEffects(int rate) {
   out.push_back({"grab_success", synth::grabSuccess(rate)});
   out.push_back({"grab_fail", synth::grabFail(rate)});
   out.push_back({"boss_roar", synth::bossRoar(rate)});
+  out.push_back({"boss_stomp", synth::bossStomp(rate)});
+  out.push_back({"boss_throw", synth::bossThrow(rate)});
+  out.push_back({"boss_hit", synth::bossHit(rate)});
+  out.push_back({"boss_burst", synth::bossBurst(rate)});
+  out.push_back({"tossed_pop", synth::tossedPop(rate)});
+  out.push_back({"chest_land", synth::chestLand(rate)});
+  out.push_back({"chest_open", synth::chestOpen(rate)});
+  out.push_back({"car_explode", synth::carExplode(rate)});
+  out.push_back({"crowd_cheer", synth::crowdCheer(rate)});
   return out;
 }
 

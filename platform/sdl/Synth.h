@@ -32,6 +32,15 @@ Sound uiTap(int rate);
 Sound grabSuccess(int rate);
 Sound grabFail(int rate);
 Sound bossRoar(int rate);
+Sound bossStomp(int rate);
+Sound bossThrow(int rate);
+Sound bossHit(int rate);
+Sound bossBurst(int rate);
+Sound tossedPop(int rate);
+Sound chestLand(int rate);  // its thud lands 0.45 s in, with the chest
+Sound chestOpen(int rate);
+Sound carExplode(int rate);
+Sound crowdCheer(int rate);
 // A stereo loop in A minor; tails that run past the end wrap to the start, so it loops
 // without a seam.
 Sound music(int rate);

@@ -32,6 +32,9 @@ TEST(Synth, EffectsHaveTheirLengthsAreAudibleAndNeverClip) {
       {"empty", {0.03f, 0.12f}},       {"zombie_hit", {0.1f, 0.3f}},  {"zombie_burst", {0.3f, 0.7f}},
       {"grenade", {0.9f, 1.8f}},       {"coins", {0.25f, 0.6f}},      {"ui_tap", {0.03f, 0.12f}},
       {"grab_success", {0.3f, 0.8f}},  {"grab_fail", {0.3f, 0.8f}},   {"boss_roar", {1.0f, 2.0f}},
+      {"boss_stomp", {0.2f, 0.6f}},    {"boss_throw", {0.6f, 1.2f}},  {"boss_hit", {0.1f, 0.35f}},
+      {"boss_burst", {1.5f, 3.0f}},    {"tossed_pop", {0.2f, 0.6f}},  {"chest_land", {0.6f, 1.2f}},
+      {"chest_open", {0.6f, 1.4f}},    {"car_explode", {1.2f, 2.4f}}, {"crowd_cheer", {1.0f, 2.2f}},
   };
   const auto effects = makeSoundEffects(kRate);
   ASSERT_EQ(effects.size(), lengths.size());
