@@ -35,6 +35,12 @@
 #endif
 #include "game/core/DataManager.h"
 #include "game/core/SaveTool.h"
+#include "game/core/Core.h"
+#include "game/core/gv.h"
+#include "game/services/SettingsPopup.h"
+#ifdef SR_HAVE_SDL
+#include "platform/sdl/Audio.h"
+#endif
 
 namespace {
 
@@ -338,7 +344,18 @@ int runGame(int argc, char** argv) {
     wo.dataDir = opts.dataDir;
     wo.screenshotFile = screenshot;
     wo.screenshotFrames = frames ? static_cast<int>(std::min<uint64_t>(*frames, 1u << 30)) : 0;
-    wo.onStart = [](sr::platform::Frontend& f) { sr::platform::attachWindowServices(f); };
+    wo.rememberPlacement = true;
+    wo.onStart = [](sr::platform::Frontend& f) {
+      sr::platform::attachWindowServices(f);
+      // The music follows the saved sound setting from the first frame on.
+      if (!sr::pd::saveData().audioEnabled) f.audio.setMusicPlaying(false);
+    };
+    // M is the settings popup's sound toggle: one setting, kept in the save record. A recording
+    // or a replay keeps the window's own mute, so the key cannot change the game being replayed.
+    if (!player && recordFile.empty())
+      wo.onToggleMute = [] {
+        if (sr::gv::core && sr::gv::core->settingsPopup) sr::gv::core->settingsPopup->ToggleAudio();
+      };
     if (bot) wo.finished = [&bot] { return bot->Done(); };
     if (player) {
       // The recording plays, not the person at the window; its view keeps the recorded shape.

@@ -6,6 +6,7 @@
 #include "content/armoury/ArmouryScreens.h"
 #include "content/safehouse/Interludes.h"
 #include "content/screens/RescueScreens.h"
+#include "content/screens/ServiceScreens.h"
 #include "content/survivors/Survivors.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -180,6 +181,7 @@ Core* BuildMainScene(eng::World& world, const LaunchOptions&) {
   core->damageFader = levelHud.damageFader;
   core->camShake = street.camShake;
   AttachRescueScreens(*core, rescue);
+  BuildServiceScreens(world, *core, canvas);
   content::BuildCity(world, canvas, *core);
   BuildArmouryScreens(world, *core);
   content::BuildInterludes(world, canvas, *core);

@@ -10,6 +10,7 @@ std::span<const SubsystemRows> AllSubsystems() {
   static const std::array kAll{
       CoreRows(), LevelRows(), SurvivorRows(), ScreenRows(), ServiceRows(), GunShopRows(), InterludeRows(),
       CityRows(), ArmouryRows(), SafeHouseLiveRows(),
+      QuestionRows(), PopupRows(), SettingsRows(),
   };
   return kAll;
 }
@@ -20,10 +21,6 @@ namespace {
 constexpr std::string_view kPendingCommands[] = {
     // boss street
     "TreasureNoThanks",
-    // questions, popups, settings, debug menu
-    "saveQuestion0", "saveQuestion1", "okNoAds", "survey0", "survey1", "survey2", "survey3",
-    "survey4", "rateYes", "rateNo", "settings", "closeSettings", "sfx", "haptics", "invisDebug",
-    "closeDebug", "debugBtn",
 };
 
 constexpr std::string_view kPendingRewards[] = {
@@ -36,12 +33,6 @@ constexpr std::string_view kPendingFields[] = {
     // boss street
     "core.mainUI.bossMeter", "core.mainUI.treasure", "core.levelRunner.BossIntro",
     "core.levelRunner.BossFight",
-    // popups and level parts
-    "core.spawn",
-    // popups, offers, questions, settings, rating, tutorial and the debug menu
-    "core.saveQuestion", "core.noRewards",
-    "core.settingsPopup", "core.ratePopup", "core.goog", "core.survey", "core.tutorialManager",
-    "core.debugMenu",
 };
 
 }  // namespace

@@ -10,6 +10,9 @@ SubsystemRows LevelRows();     // game/level/LevelRows.cpp
 SubsystemRows SurvivorRows();  // game/survivors/SurvivorRows.cpp
 SubsystemRows ScreenRows();    // game/screens/ScreenRows.cpp
 SubsystemRows ServiceRows();   // game/services/ServiceRows.cpp
+SubsystemRows QuestionRows();  // game/survivors/QuestionRows.cpp
+SubsystemRows PopupRows();     // game/screens/PopupRows.cpp
+SubsystemRows SettingsRows();  // game/services/SettingsRows.cpp
 SubsystemRows ArmouryRows();   // game/armoury/ArmouryRows.cpp
 SubsystemRows SafeHouseLiveRows();  // game/safehouse/SafeHouseLiveRows.cpp
 SubsystemRows GunShopRows();   // game/armoury/GunShopRows.cpp

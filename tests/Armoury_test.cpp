@@ -20,6 +20,7 @@
 #include "game/level/LevelRunner.h"
 #include "game/screens/LevelComplete.h"
 #include "game/screens/OfferPopup.h"
+#include "game/services/TutorialManager.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {
@@ -322,6 +323,7 @@ namespace {
 // The map car: pushed along x while driving, stopped for good at the next street's line.
 TEST_F(ArmouryTest, TheMapCarStopsOnceItReachesTheNextLine) {
   Boot();
+  core_->tutorialManager->CloseTutorial();  // the first level's slow motion, as a first shot ends it
   eng::Object* carObj = world_.create("mapCar");
   auto* body = carObj->add<eng::Rigidbody>();
   body->mass = 2000;

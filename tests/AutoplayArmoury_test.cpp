@@ -13,6 +13,7 @@
 #include "game/safehouse/SafeHouseLiveUI.h"
 #include "game/screens/OfferPopup.h"
 #include "content/Game.h"
+#include "game/services/TutorialManager.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {
@@ -73,7 +74,8 @@ TEST_F(AutoplayArmouryTest, AnswersTheOfferTakingItKeepingItThenLettingItGo) {
   Boot();
   ASSERT_TRUE(core_->offer->object()->activeSelf());
   AutoPlayer bot = Bot(8);
-  ASSERT_TRUE(Run(bot, 200, [] { return gv::tempOfferGunID == GunList::kLaserID; })) << "took it";
+  // The first level runs at a fifth of the speed until the first shot, the offer included.
+  ASSERT_TRUE(Run(bot, 1000, [] { return gv::tempOfferGunID == GunList::kLaserID; })) << "took it";
   // Won with it: kept for three more levels, then offered again and let go.
   ASSERT_TRUE(Run(bot, 60 * 60 * 8, [&] { return bot.Summary().levelsPlayed >= 1 && gv::tempOfferGunID == -1; }));
   EXPECT_EQ(bot.Summary().levelsPlayed, 4);

@@ -24,6 +24,7 @@
 #include "game/screens/BannerDisplay.h"
 #include "game/screens/ElitePopup.h"
 #include "game/screens/Home.h"
+#include "game/services/TutorialManager.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {
@@ -34,6 +35,7 @@ class CityMapTest : public test::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     Boot();
+    core_->tutorialManager->CloseTutorial();  // the first level's slow motion, as a first shot ends it
     ResetMissingCollaborators();
   }
   void TearDown() override {

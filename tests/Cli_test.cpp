@@ -199,7 +199,9 @@ TEST_F(CliTest, HeadlessRunsTheFramesAskedForWithLogsOnStderr) {
   Run r = run(withData({"--headless", "--frames", "30", "--seed", "7", "--screen", "720x1280"}));
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_THAT(r.err, HasSubstr("ran 30 frames, game time 0.500 s"));
+  // A fresh install runs the first level's hint at a fifth of the speed from the first frame
+  // on: 1/60 s, then 29 frames of 0.2/60 s.
+  EXPECT_THAT(r.err, HasSubstr("ran 30 frames, game time 0.113 s"));
   EXPECT_THAT(r.err, HasSubstr("seed 7, screen 720x1280"));
   EXPECT_TRUE(fs::is_directory(dir / "data"));
 }
@@ -245,7 +247,9 @@ TEST_F(CliTest, AutomationSessionOverPipes) {
   Json r = ask(R"({"cmd":"step","frames":60})");
   EXPECT_EQ(r["ok"], true);
   EXPECT_EQ(r["frame"], 60);
-  EXPECT_NEAR(r["time"].get<double>(), 1.0, 1e-6);
+  // The first level's hint slows the game to a fifth after the first frame.
+  auto gameTime = [](int frames) { return (1.0 + (frames - 1) * 0.2) / 60.0; };
+  EXPECT_NEAR(r["time"].get<double>(), gameTime(60), 1e-5);
 
   r = ask(R"({"cmd":"step","seconds":0.5})");
   EXPECT_EQ(r["frame"], 90);
@@ -262,9 +266,9 @@ TEST_F(CliTest, AutomationSessionOverPipes) {
   EXPECT_EQ(r["ok"], true);
   EXPECT_EQ(r["id"], 3);
   EXPECT_EQ(r["frame"], 90);
-  EXPECT_NEAR(r["time"].get<double>(), 1.5, 1e-6);
-  EXPECT_EQ(r["physicsSteps"], 75);
-  EXPECT_EQ(r["timeScale"], 1.0);
+  EXPECT_NEAR(r["time"].get<double>(), gameTime(90), 1e-5);
+  EXPECT_EQ(r["physicsSteps"], static_cast<int>(gameTime(90) / 0.02));
+  EXPECT_NEAR(r["timeScale"].get<double>(), 0.2, 1e-6);
   for (const char* key : {"fixedDeltaTime", "timedCalls", "tweens"}) EXPECT_TRUE(r.contains(key)) << key;
   EXPECT_EQ(r["sections"]["camera"]["fieldOfView"], 45.0);
   EXPECT_EQ(r["sections"]["camera"]["name"], "Main Camera");

@@ -22,6 +22,7 @@
 #include "game/survivors/HeadDynamic.h"
 #include "game/survivors/RunningMan.h"
 #include "game/city/City.h"
+#include "game/services/TutorialManager.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {
@@ -36,6 +37,10 @@ class InterludeTest : public test::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     Boot();
+    core_->tutorialManager->CloseTutorial();  // the first level's slow motion, as a first shot ends it
+    // The one-time rating question and survey were answered long ago.
+    pd::saveData().didAskRate = 1;
+    pd::saveData().didAskSurvey = 1;
   }
 
   // The street's last level was won and the stop `flag` is due: the home screen takes over.

@@ -160,15 +160,6 @@ TEST_F(RescueFlowTest, StreetEndWithoutItsEventGoesOnToTheCityMap) {
   EXPECT_TRUE(core_->city);
 }
 
-TEST_F(RescueFlowTest, RatingQuestionWaitsForItsPopupAndTheChoiceGoesOn) {
-  pd::saveData().hiddenLevelID = 3;
-  core_->home->Open();
-  EXPECT_TRUE(Level().choiceMan0) << "the choice goes on";
-  EXPECT_EQ(pd::saveData().didAskRate, 0) << "still unasked";
-  EXPECT_EQ(log_.count("core.ratePopup is not built yet: RatePopupChecker.ShowPopup skipped"), 1u);
-  EXPECT_EQ(MissingCollaborators(), 0u);
-}
-
 TEST_F(RescueFlowTest, FreePickHasNoPulseAndPaysAHundred) {
   core_->home->Open();
   Seconds(1.6);

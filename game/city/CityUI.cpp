@@ -15,6 +15,7 @@
 #include "game/core/gv.h"
 #include "game/screens/ElitePopup.h"
 #include "game/screens/SimpleLevelBar.h"
+#include "game/services/DebugMenu.h"
 
 namespace sr {
 
@@ -53,7 +54,8 @@ void CityUI::Open(bool) {
     if (MainUI* ui = Need(gv::core->mainUI, "core.mainUI"); ui && ui->money) ui->money->object()->setActive(true);
   KillNew();
   if (autoAim) autoAim->SetToggle(0);
-  Awaiting("core.debugMenu", "DebugMenu.RandomFog");
+  if (gv::core)
+    if (DebugMenu* d = Need(gv::core->debugMenu, "core.debugMenu")) d->RandomFog();
   if (progressBar) progressBar->SetBar();
   const SaveData& s = pd::saveData();
   if (savedTxt) savedTxt->text = std::to_string(s.savedCount);

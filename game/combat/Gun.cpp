@@ -16,9 +16,11 @@
 #include "game/core/MainUI.h"
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
+#include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/level/LevelRunner.h"
 #include "game/level/Runner_SceneManager.h"
+#include "game/services/TutorialManager.h"
 
 namespace sr {
 
@@ -81,7 +83,8 @@ void Gun::Fire(bool _fromCamera) {
   eng::vec3 aim(0);
   if (!_fromCamera) {
     if (gv::bulletCount <= 0) return;
-    // The tutorial (tutorialManager.CloseTutorial) closes here once it is part of the scene.
+    if (gv::core)
+      if (TutorialManager* t = Need(gv::core->tutorialManager, "core.tutorialManager")) t->CloseTutorial();
     gv::bulletCount -= 1;
     if (meter) meter->SetCount(gv::bulletCount);
     if (gv::bulletCount <= 0) {

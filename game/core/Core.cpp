@@ -36,6 +36,15 @@
 #include "game/screens/Retry.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
+#include "game/screens/NoRewardAvailablePopup.h"
+#include "game/screens/SurveyPopup.h"
+#include "game/services/DebugMenu.h"
+#include "game/services/GoogReview.h"
+#include "game/services/RatePopupChecker.h"
+#include "game/services/SettingsPopup.h"
+#include "game/services/TutorialManager.h"
+#include "game/survivors/SaveQuestion.h"
+#include "game/survivors/SpawnOverlay.h"
 #include "platform/services/Services.h"
 
 namespace sr {
@@ -182,6 +191,11 @@ void Core::AutoNext() {
 
 void Core::OpenRoundComplete() { SaveGame(); }
 
+void Core::CheckAskRate() { AskRate(); }
+void Core::AskRate() {
+  if (auto* g = Need(goog, "core.goog")) g->InitReview();
+}
+
 eng::Object* Core::Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,
                            const eng::vec3& _scl, const eng::vec3& _rot) {
   eng::Object* o = world().instantiate(_path, parent);
@@ -244,6 +258,15 @@ void Core::describe(eng::Describer& d) {
   d.field("notifier", notifier);
   d.field("timers", timers);
   d.field("mainCamera", mainCamera);
+  d.field("settingsPopup", settingsPopup);
+  d.field("ratePopup", ratePopup);
+  d.field("tutorialManager", tutorialManager);
+  d.field("noRewards", noRewards);
+  d.field("debugMenu", debugMenu);
+  d.field("goog", goog);
+  d.field("survey", survey);
+  d.field("saveQuestion", saveQuestion);
+  d.field("spawn", spawn);
   d.field("city", city);
   d.field("cityUI", cityUI);
   d.field("elite", elite);
@@ -268,6 +291,8 @@ void Core::describe(eng::Describer& d) {
   d.op("EnterHome", &Core::EnterHome);
   d.op("AutoNext", &Core::AutoNext);
   d.op("OpenRoundComplete", &Core::OpenRoundComplete);
+  d.op("CheckAskRate", &Core::CheckAskRate);
+  d.op("AskRate", &Core::AskRate);
   d.op("UpdateCoins", &Core::UpdateCoins);
   d.op("VibrationLock", &Core::VibrationLock);
   d.op("VibrationUnlock", &Core::VibrationUnlock);

@@ -154,6 +154,8 @@ class Core : public eng::ComponentT<Core> {
   void EnterHome();
   void AutoNext();
   void OpenRoundComplete();
+  void CheckAskRate();
+  void AskRate();
   eng::Object* Instant(const std::string& _path, eng::Object* parent, const eng::vec3& _pos,
                        const eng::vec3& _scl, const eng::vec3& _rot);
   void UpdateCoins();

@@ -3,6 +3,7 @@
 
 #include "game/core/ButtonCore.h"
 #include "game/services/NotifyQuestion.h"
+#include "game/services/TutorialManager.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {
@@ -13,6 +14,9 @@ class RouterTest : public test::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     Boot();
+    // A fresh record starts the first level in slow motion until the first shot; these
+    // cases count time at the normal speed.
+    core_->tutorialManager->CloseTutorial();
     haptics_->pulses.clear();
     plat::services().eventLog->clearMemory();
   }

@@ -1,6 +1,7 @@
 // Haptic pulses: the selection pulse of button presses and the 0.1 s lockout.
 #include <gtest/gtest.h>
 
+#include "game/services/TutorialManager.h"
 #include "tests/CoreTestSupport.h"
 
 namespace sr {
@@ -13,6 +14,9 @@ class VibrateTest : public SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     Boot();
+    // A fresh record starts the first level in slow motion until the first shot; these
+    // cases count time at the normal speed.
+    core_->tutorialManager->CloseTutorial();
     haptics_->pulses.clear();
   }
 };

@@ -281,7 +281,7 @@ bool AutoPlayer::Think() {
       return false;
     }
   }
-  if (CityMap() || Rescue() || Interludes() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
+  if (CityMap() || Rescue() || Questions() || Interludes() || AnswerScreens()) lastProgressFrame_ = world_.frameCount();
   if (done_) return false;
   if (world_.frameCount() - lastProgressFrame_ > opt_.stallFrames)
     Stop("nothing to play or answer after the level (the screens that follow are not part of the game yet)");

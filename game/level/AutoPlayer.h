@@ -84,6 +84,8 @@ class AutoPlayer {
   // The rescue and the screens between levels: the grab, the second chance, the choice of
   // survivor, and the end of the street.
   bool Rescue();
+  // The survivor's question, the rating question and the survey (AutoPlayerQuestions.cpp).
+  bool Questions();
   // The city map between streets: the drive, the next street (game/level/AutoPlayerCity.cpp).
   bool CityMap();
   // The laser offer, the guns and vehicles menus and the live safe house (AutoPlayerArmoury.cpp).
@@ -119,6 +121,7 @@ class AutoPlayer {
   int grabs_ = 0;        // grabs judged so far
   int picks_ = 0;        // survivors chosen; free and rewarded in turn
   int secondChances_ = 0;  // second-chance screens seen; taken and declined in turn
+  int answers_ = 0;        // survivors' questions answered; kind and harsh in turn
   double streetEndSince_ = -1;
   int offers_ = 0;         // offers answered; accepted and declined in turn
   int cityVisits_ = 0;     // menus visited from the city screen, in turn

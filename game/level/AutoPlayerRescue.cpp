@@ -18,6 +18,7 @@
 #include "game/screens/LevelComplete.h"
 #include "game/screens/Retry.h"
 #include "game/survivors/GrabMeter.h"
+#include "game/survivors/SaveQuestion.h"
 
 namespace sr {
 
@@ -66,7 +67,7 @@ bool AutoPlayer::Rescue() {
   // The end of the street: its event is not part of the game yet, so the bot stops there (the
   // home screen offers the next choice in the event's place; that is for a player to take).
   if (const char* event = StreetEnd()) streetEnd_ = event;
-  if (streetEnd_ && !Shown(core->levelComplete.get())) {
+  if (streetEnd_ && !Shown(core->levelComplete.get()) && !Shown(core->saveQuestion.get())) {
     if (streetEndSince_ < 0) streetEndSince_ = world_.time();
     if (world_.time() - streetEndSince_ > 5.0) {
       Stop(std::string("end of the street: ") + streetEnd_ + " is not part of the game yet");

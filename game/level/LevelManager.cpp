@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/screens/LevelComplete.h"
 #include "game/core/Core.h"
 #include "game/core/Wiring.h"
 #include "game/core/DataManager.h"
+#include "game/core/Wiring.h"
 #include "game/core/gv.h"
 #include "game/level/LevelRunner.h"
 
@@ -38,7 +40,8 @@ void LevelManager::ButtonDown() {
 }
 
 void LevelManager::FinishLevel() {
-  // Opens the next popup (nextPopup.Open) once it is part of the scene.
+  if (gv::core)
+    if (NextPopup* p = Need(gv::core->nextPopup, "core.nextPopup")) p->Open();
 }
 
 }  // namespace sr

@@ -26,6 +26,7 @@
 #include "game/core/Progression.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/core/Wiring.h"
 #include "game/enemies/Zombie.h"
 #include "game/enemies/ZombieCar.h"
 #include "game/enemies/ZombieTypes.h"
@@ -33,6 +34,7 @@
 #include "game/level/Runner_SceneManager.h"
 #include "game/screens/SimpleLevelBar.h"
 #include "game/services/GA.h"
+#include "game/services/TutorialManager.h"
 #include "game/survivors/RunningMan.h"
 
 namespace sr {
@@ -207,7 +209,8 @@ void LevelRunner::ArmPlayer(Core& core) {
 
 // The timed surprises, the vehicle's engine, the aim and the walking bomb.
 void LevelRunner::StartSideAttacks(Core& core) {
-  // The first level shows the "start" tutorial here (tutorialManager.ShowTutorial).
+  if (pd::saveData().hiddenLevelID == 0)
+    if (TutorialManager* t = Need(core.tutorialManager, "core.tutorialManager")) t->ShowTutorial("start");
   if (!isBoss) invoke("ShowSupriseTxt", 7.0f);
   if (gv::didRetry) pd::saveData().offeredCount = 999;
   if (OfferPopup* offer = Need(core.offer, "core.offer")) {

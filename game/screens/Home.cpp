@@ -26,6 +26,9 @@
 #include "game/screens/SimpleLevelBar.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
+#include "game/screens/SurveyPopup.h"
+#include "game/services/GoogReview.h"
+#include "game/services/RatePopupChecker.h"
 #include "game/survivors/RunningMan.h"
 
 namespace sr {
@@ -120,14 +123,23 @@ void Home::Open() {
   if (choice1Btn) choice1Btn->object()->setActive(true);
   setShown(speechBubLeft, false);
   setShown(speechBubRight, false);
-  Awaiting("core.goog", "GoogReview.StartReview");
+  if (gv::core)
+    if (GoogReview* g = Need(gv::core->goog, "core.goog")) g->StartReview();
   SaveData& s = pd::saveData();
-  // The rating question and the survey wait for their popups: until they are built the choice
-  // goes on, and the question stays unasked.
-  if (s.didAskRate == 0 && s.hiddenLevelID == Progression::kRateQuestionAt)
-    Awaiting("core.ratePopup", "RatePopupChecker.ShowPopup");
-  else if (s.didAskSurvey == 0 && s.hiddenLevelID > Progression::kSurveyAfter)
-    Awaiting("core.survey", "SurveyPopup.Open");
+  // The popups' answers continue with ProgressAfterRate.
+  if (s.didAskRate == 0 && s.hiddenLevelID == Progression::kRateQuestionAt) {
+    s.didAskRate = 1;
+    if (RatePopupChecker* r = gv::core ? Need(gv::core->ratePopup, "core.ratePopup") : nullptr) {
+      r->object()->setActive(true);
+      return;
+    }
+  } else if (s.didAskSurvey == 0 && s.hiddenLevelID > Progression::kSurveyAfter) {
+    s.didAskSurvey = 1;
+    if (SurveyPopup* p = gv::core ? Need(gv::core->survey, "core.survey") : nullptr) {
+      p->Open();
+      return;
+    }
+  }
   ProgressAfterRate();
 }
 

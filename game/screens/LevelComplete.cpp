@@ -19,6 +19,7 @@
 #include "game/screens/SimpleLevelBar.h"
 #include "game/services/GA.h"
 #include "game/screens/Home.h"
+#include "game/survivors/SaveQuestion.h"
 #include "game/screens/OfferPopup.h"
 #include "game/core/Pulse.h"
 #include "game/survivors/HeadDynamic.h"
@@ -198,10 +199,8 @@ void LevelComplete::CheckProgress() {
     Close();
     return;
   }
-  // The survivor's question takes over from here once it is built; until then the win goes
-  // straight home.
-  Awaiting("core.saveQuestion", "SaveQuestion.Open");
-  Close();
+  object()->setActive(false);
+  if (SaveQuestion* q = gv::core ? Need(gv::core->saveQuestion, "core.saveQuestion") : nullptr) q->Open();
 }
 
 void LevelComplete::Close() {

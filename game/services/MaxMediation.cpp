@@ -5,7 +5,9 @@
 #include "game/core/Core.h"
 #include "game/core/DataManager.h"
 #include "game/core/Util.h"
+#include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/screens/NoRewardAvailablePopup.h"
 #include "game/services/Ads.h"
 #include "game/services/FBook.h"
 #include "game/services/GA.h"
@@ -132,8 +134,8 @@ void MaxMediation::ShowInterstitial() {
 
 void MaxMediation::ShowReward() {
   if (!IsRewardAvailable()) {
-    // The no-reward popup opens here once that screen is part of the scene.
-    spdlog::warn("no rewarded ad ready");
+    if (gv::core)
+      if (NoRewardAvailablePopup* p = Need(gv::core->noRewards, "core.noRewards")) p->Open();
     return;
   }
   hasGivenReward = false;

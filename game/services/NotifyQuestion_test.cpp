@@ -1,5 +1,7 @@
 // The cash-box reminder across starts of the game.
 #include "game/services/NotifyQuestion.h"
+#include "game/services/TutorialManager.h"
+#include "game/core/Core.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,7 @@ TEST_F(ReminderTest, AReminderComingDueWhileTheGameRunsIsDelivered) {
   opts.dataDir = dir_.str();
   ASSERT_TRUE(bootGame(world, opts));
   world.frame(1 / 60.0f);
+  gv::core->tutorialManager->CloseTutorial();  // the first shot ends the first level's slow motion
   now += 18h;  // the player left the game open
   for (int i = 0; i < 31 * 60; ++i) world.frame(1 / 60.0f);
   EXPECT_EQ(log_.count("notification [brackmoorChannel] Cash Box full!: Come on and get your cash, it's ready! :D"), 1u);

@@ -1,5 +1,8 @@
 #include "platform/sdl/GameServices.h"
 
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/Haptics.h"
 
@@ -49,6 +52,12 @@ class WindowHaptics : public plat::Haptics {
 void attachWindowServices(Frontend& frontend) {
   plat::services().audio = std::make_unique<WindowAudio>(frontend.audio);
   plat::services().haptics = std::make_unique<WindowHaptics>(frontend.haptics);
+  // The desktop store thanks the player in the window's title bar.
+  if (auto* review = dynamic_cast<plat::LoggedReview*>(plat::services().review.get()))
+    review->thank = [](const std::string& thanks) {
+      spdlog::info("{}", thanks);
+      if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_SetWindowTitle(w, ("Street Rescue - " + thanks).c_str());
+    };
 }
 
 }  // namespace sr::platform

@@ -61,7 +61,8 @@ bool GlContext::create(const GlContextOptions& o, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
-    window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    window_ = SDL_CreateWindow(o.title, o.hasPosition ? o.x : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                               o.hasPosition ? o.y : static_cast<int>(SDL_WINDOWPOS_CENTERED), o.width, o.height, flags);
     if (window_) gl_ = SDL_GL_CreateContext(window_);
     if (window_ && gl_) {
       samples_ = samples > 1 ? samples : 0;

@@ -13,6 +13,8 @@ struct GlContextOptions {
   int height = 1170;
   bool fullscreen = false;
   bool hidden = false;
+  bool hasPosition = false;  // else centred
+  int x = 0, y = 0;
   int msaa = 0;
   // Try SDL's offscreen driver when the normal one cannot start (no X server).
   bool allowOffscreen = false;

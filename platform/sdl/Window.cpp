@@ -19,6 +19,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/UiPass.h"
 #include "platform/sdl/UiRenderer.h"
+#include "platform/sdl/WindowSettings.h"
 
 namespace sr::platform {
 
@@ -77,6 +78,8 @@ class WindowLoop {
   void drawFrameCounter(const Viewport& vp);
   bool endOfRun();
   void pace();
+  // The windowed size and place, as last seen outside fullscreen.
+  void notePlacement();
   void close();
 
   eng::World& world_;
@@ -95,6 +98,8 @@ class WindowLoop {
   std::vector<uint8_t> pixels_;
   eng::FrameTimes times_;
   std::array<char, 128> counterText_{};
+  WindowPlacement placement_;
+  bool remember_ = false;
   bool running_ = true;
   bool minimised_ = false;
   bool shotRun_ = false;
@@ -115,6 +120,19 @@ bool WindowLoop::open() {
   co.height = opts_.height;
   co.fullscreen = opts_.fullscreen;
   co.msaa = opts_.msaa;
+  remember_ = opts_.rememberPlacement && opts_.screenshotFile.empty();
+  placement_ = WindowPlacement{opts_.width, opts_.height, false, 0, 0, opts_.fullscreen};
+  if (remember_)
+    if (auto saved = loadWindowPlacement(opts_.dataDir)) {
+      placement_ = *saved;
+      placement_.fullscreen = saved->fullscreen || opts_.fullscreen;
+      co.width = placement_.width;
+      co.height = placement_.height;
+      co.fullscreen = placement_.fullscreen;
+      co.hasPosition = placement_.hasPosition;
+      co.x = placement_.x;
+      co.y = placement_.y;
+    }
   std::string err;
   if (!ctx_.create(co, &err)) {
     spdlog::error("window: {}", err);
@@ -163,6 +181,7 @@ void WindowLoop::wireInput() {
   input_.callbacks.fire = opts_.onFire;
   input_.callbacks.button = opts_.onButton;
   input_.callbacks.toggleFullscreen = [this] {
+    notePlacement();
     const bool full = (SDL_GetWindowFlags(ctx_.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(ctx_.window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   };
@@ -174,6 +193,10 @@ void WindowLoop::wireInput() {
     });
   };
   input_.callbacks.toggleMute = [this] {
+    if (opts_.onToggleMute) {
+      opts_.onToggleMute();
+      return;
+    }
     audio_.setMuted(!audio_.muted());
     if (opts_.onMuteChanged) opts_.onMuteChanged(audio_.muted());
   };
@@ -304,7 +327,20 @@ bool WindowLoop::endOfRun() {
   return opts_.finished && opts_.finished();
 }
 
+void WindowLoop::notePlacement() {
+  SDL_Window* win = ctx_.window();
+  placement_.fullscreen = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (placement_.fullscreen) return;
+  SDL_GetWindowSize(win, &placement_.width, &placement_.height);
+  SDL_GetWindowPosition(win, &placement_.x, &placement_.y);
+  placement_.hasPosition = true;
+}
+
 void WindowLoop::close() {
+  if (remember_) {
+    notePlacement();
+    saveWindowPlacement(opts_.dataDir, placement_);
+  }
   capture_->setRendering(false);
   input_.closeController();
   audio_.close();

@@ -56,6 +56,10 @@ struct WindowOptions {
   // screenshot runs always do, so the same seed gives the same picture.
   bool fixedStep = false;
   std::string dataDir;  // F12 screenshots go here
+  // Restores the window's size, position and fullscreen state from dataDir/window.json and
+  // writes them back when the window closes (not on screenshot runs). An explicit fullscreen
+  // request wins over the remembered state.
+  bool rememberPlacement = false;
   bool showFrameCounter = false;  // the on-screen frame-time counter; F3 toggles it
   // False for replays: the window's touches and clicks do not reach the game.
   bool deliverPointers = true;
@@ -87,6 +91,8 @@ struct WindowOptions {
   std::function<void(bool)> onFire;
   std::function<void(int button, bool down)> onButton;
   std::function<void(bool muted)> onMuteChanged;
+  // The mute key; when set it replaces the window's own mute (the game keeps the setting).
+  std::function<void()> onToggleMute;
   // Filled in when the run ends.
   FrameStats* stats = nullptr;
 };

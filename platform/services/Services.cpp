@@ -15,6 +15,7 @@ void installDesktopServices(const std::string& dataDir) {
   s.analytics.reset();
   s.appEvents.reset();
   s.publisher.reset();
+  s.review.reset();
   s.eventLog = std::make_unique<EventLog>(dataDir.empty() ? std::string() : dataDir + "/" + kEventLogFile);
   s.analytics = std::make_unique<LoggedAnalytics>(*s.eventLog);
   s.appEvents = std::make_unique<LoggedAppEvents>(*s.eventLog);
@@ -28,6 +29,7 @@ void installDesktopServices(const std::string& dataDir) {
   s.notifications = std::make_unique<FileNotifications>(
       dataDir.empty() ? std::string() : dataDir + "/" + kNotificationsFile);
   s.publisher = std::make_unique<LoggedPublisher>(s.eventLog.get());
+  s.review = std::make_unique<LoggedReview>(s.eventLog.get());
   s.haptics = std::make_unique<NoHaptics>();
   s.audio = std::make_unique<RecordingAudio>();
   s.app = AppSettings{};

@@ -10,6 +10,7 @@
 #include "platform/services/Haptics.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Publisher.h"
+#include "platform/services/Review.h"
 
 namespace plat {
 
@@ -29,6 +30,7 @@ struct Services {
   std::unique_ptr<Haptics> haptics;
   std::unique_ptr<AudioOut> audio;
   std::unique_ptr<PublisherServices> publisher;
+  std::unique_ptr<ReviewService> review;
   AppSettings app;
 };
 
@@ -40,7 +42,7 @@ inline constexpr const char* kNotificationsFile = "notifications.json";
 
 // Installs the desktop layers over dataDir (an empty dir keeps everything in memory): the event
 // log, the local mediation with the settings from dataDir/ads.json or the environment, the file
-// notifications, no haptics and recorded audio. Replaces whatever was installed.
+// notifications, the logged review flow, no haptics and recorded audio. Replaces whatever was installed.
 void installDesktopServices(const std::string& dataDir);
 
 }  // namespace plat

@@ -10,6 +10,7 @@
 #include "platform/services/AdMediation.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Notifications.h"
+#include "platform/services/Review.h"
 
 namespace plat {
 namespace {
@@ -223,6 +224,53 @@ TEST(Clock, IsoRoundTrip) {
   EXPECT_EQ(back, t - 250ms);
   for (const char* bad : {"", "2025-12-23", "2025-13-01T00:00:00", "2025-12-23T10:15:30 x"})
     EXPECT_FALSE(parseIso(bad, back)) << bad;
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(LoggedReview, ARequestCompletesAtTheNextPollAndTheLaunchIsLoggedWithThanks) {
+  EventLog log;
+  LoggedReview review(&log);
+  std::vector<std::string> thanks;
+  review.thank = [&](const std::string& t) { thanks.push_back(t); };
+  auto manager = review.createManager();
+  ReviewError got = ReviewError::Cancelled;
+  ReviewInfo info;
+  int calls = 0;
+  manager->requestReviewFlow([&](ReviewError e, const ReviewInfo& i) {
+    ++calls;
+    got = e;
+    info = i;
+  });
+  EXPECT_EQ(calls, 0) << "asynchronous";
+  review.poll();
+  review.poll();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(got, ReviewError::None);
+  manager->launchReviewFlow(info);
+  EXPECT_EQ(review.launched, 1);
+  EXPECT_EQ(thanks, std::vector<std::string>{kReviewThanks});
+  EXPECT_EQ(log.find("review", "requested").size(), 1u);
+  EXPECT_EQ(log.find("review", "launched").size(), 1u);
+}
+
+TEST(LoggedReview, AFailedRequestReportsItsErrorAndLaunchesNothing) {
+  EventLog log;
+  LoggedReview review(&log);
+  review.failWith = ReviewError::NoStore;
+  auto manager = review.createManager();
+  ReviewError got = ReviewError::None;
+  manager->requestReviewFlow([&](ReviewError e, const ReviewInfo&) { got = e; });
+  review.poll();
+  EXPECT_EQ(got, ReviewError::NoStore);
+  EXPECT_STREQ(reviewErrorName(got), "NoStore");
+  EXPECT_EQ(review.launched, 0);
+  ASSERT_EQ(log.find("review", "failed").size(), 1u);
+  EXPECT_EQ(log.find("review", "failed")[0].params.at("detail"), "NoStore");
 }
 
 }  // namespace
