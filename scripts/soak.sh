@@ -41,7 +41,7 @@ start=$(date +%s)
 "$bin" --headless --autoplay --levels 100000 --seed "$seed" --data-dir "$out/data" >"$summary" 2>"$log" &
 pid=$!
 # The game runs far faster than real time; stop it once its game clock passes the target. An
-# interrupt of this script stops the run early and still reports it.
+# interrupt or TERM (a background job ignores interrupts) stops the run early and still reports.
 ended_by_game=1
 asked=0
 trap 'asked=1' INT TERM
