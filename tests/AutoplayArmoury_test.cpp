@@ -111,7 +111,8 @@ TEST_F(AutoplayArmouryTest, SwitchesGunsAndPlaysOnTheNewOne) {
   core_->OpenGunMenu();
   const size_t starts = log_.count("== INIT LEVEL");
   AutoPlayer bot = Bot();
-  ASSERT_TRUE(Run(bot, 600, [this] { return !core_->gunMenu->object()->activeSelf(); }));
+  // Starting the street from the menu takes the menu away: each visit builds its own.
+  ASSERT_TRUE(Run(bot, 600, [this] { return !core_->gunMenu; }));
   EXPECT_EQ(pd::saveData().currentGun, 6);
   EXPECT_EQ(log_.count("== INIT LEVEL"), starts + 1) << "played on the gun it chose";
 }

@@ -67,6 +67,8 @@ void GunsMenu::SelectGun(int _id, bool firstSet) {
   if (_id == save.currentGun && !firstSet) {
     Close();
     if (gv::core) PlayFromCity(*gv::core);
+    // Nothing reopens this menu: each visit builds a new one from its template.
+    world().destroy(object());
     return;
   }
   if (_id < 0 || static_cast<size_t>(_id) >= GunList::guns.size()) return;

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "game/screens/LevelComplete.h"
@@ -10,9 +11,27 @@
 #include "game/core/DataManager.h"
 #include "game/core/Wiring.h"
 #include "game/core/gv.h"
+#include "game/enemies/ChunkSticker.h"
 #include "game/level/LevelRunner.h"
+#include "game/level/Runner_SceneManager.h"
+#include "game/survivors/RunningMan.h"
 
 namespace sr {
+
+namespace {
+// Survivors who fell or died on the street stay glued to its chunks, which are recycled for
+// ever: they go with the level they belonged to, or every street would leave a few behind.
+void ClearFallenSurvivors(eng::World& w) {
+  Core* core = CurrentCore();
+  Runner_SceneManager* scenery = core ? core->sceneManager.get() : nullptr;
+  if (!scenery) return;
+  std::vector<eng::Object*> fallen;  // destroying detaches at once: collect first
+  for (eng::Object* chunk : scenery->object()->children())
+    for (eng::Object* o : chunk->children())
+      if (const ChunkSticker* s = o->get<ChunkSticker>(); s && s->chunked && o->get<RunningMan>()) fallen.push_back(o);
+  for (eng::Object* o : fallen) w.destroy(o);
+}
+}  // namespace
 
 void LevelManager::InitLevel(bool _isBoss) {
   spdlog::info("== INIT LEVEL");
@@ -32,6 +51,7 @@ void LevelManager::ClearLevel() {
   if (auto* levelRunner = Need(&Core::levelRunner, "core.levelRunner")) levelRunner->ClearLevel();
   world().destroy(currentLevel->object());
   currentLevel.reset();
+  ClearFallenSurvivors(world());
 }
 
 void LevelManager::ButtonDown() {
