@@ -91,11 +91,12 @@ TEST_F(ArmouryTest, GunsMenuSelectsWithoutStartingAndPlaysOnTheSelectedGunAgain)
   EXPECT_EQ(menu->gunAmmoTxt->text, "-");
 
   // The highlighted gun again: the menu closes and the street starts.
+  const eng::Ref<GunsMenu> held(menu);
   Press("gunMenuBtn", GunButton(9)->object());
-  EXPECT_FALSE(menu->object()->activeSelf());
+  EXPECT_FALSE(held) << "left by playing, the menu goes: the next visit builds a new one";
   EXPECT_EQ(LevelStarts(), starts + 1);
   EXPECT_EQ(s.currentGun, 9);
-  EXPECT_EQ(Find("closeGuns"), nullptr) << "left by playing, the menu is only hidden";
+  EXPECT_EQ(Find("closeGuns"), nullptr);
 }
 
 TEST_F(ArmouryTest, GunsNotOwnedAreBlackAndCannotBePressed) {
