@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/MainScene.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "content/Game.h"
 #include "game/core/Core.h"
@@ -85,6 +86,8 @@ class SceneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     resetRunState();
+    // The sequence a fresh process starts with, so a test plays the same alone or after others.
+    eng::random() = eng::Random();
     pd::saveData() = SaveData{};
     DataManager::setDataFolder(dir_.str());
     plat::installDesktopServices("");
