@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/city/CityContent.h"
+#include "content/common/ScreenKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/city/CityMenuBtn.h"
@@ -29,8 +30,8 @@ using eng::vec2;
 using eng::vec3;
 using eng::World;
 
-constexpr float kPanel = 1280.0f * 2340.0f / 1080.0f;
-constexpr float kTextScale = 0.01500001f;
+using kit::kPanel;
+using kit::kTextScale;
 // The tap-to-play label's own scale (its pulse runs from 0.0008 to 0.001).
 constexpr float kTapScale = 0.001f;
 
@@ -41,27 +42,9 @@ constexpr const char* kGo = "6BD66B";
 constexpr const char* kDanger = "FF5A5A";
 constexpr const char* kInfo = "3FA7D6";
 
-Object* Rect(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size) {
-  Object* o = w.create(name, parent);
-  o->add<eng::UiRect>()->sizeDelta = size;
-  o->setLocalPosition(vec3(pos, 0));
-  return o;
-}
-
-eng::Image* Fill(Object* o, const char* hex, float alpha = 1, float corner = 0, const char* sprite = "") {
-  auto* img = o->add<eng::Image>();
-  img->color = Util::GetColor(hex, alpha);
-  img->cornerRadius = corner;
-  img->sprite = sprite;
-  return img;
-}
-
-eng::Image* Shape(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size, const char* hex,
-                  float alpha = 1, float corner = 0, const char* sprite = "") {
-  eng::Image* img = Fill(Rect(w, name, parent, pos, size), hex, alpha, corner, sprite);
-  img->raycastTarget = false;
-  return img;
-}
+using kit::Fill;
+using kit::Rect;
+using kit::Shape;
 
 eng::Text* Label(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size, float font,
                  const std::string& text, const char* hex = "FFFFFF", float scale = kTextScale) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/common/ScreenKit.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -26,11 +27,13 @@ using eng::World;
 
 namespace {
 
-// The screens are laid out in panel units: 1 is the screen's height, the origin its centre.
-// On the 1280-wide canvas that is a node scaled by the canvas height at the reference aspect.
-constexpr float kPanel = 1280.0f * 2340.0f / 1080.0f;
-// Text at the game's usual scale of 0.015 is sized in these units.
-constexpr float kTextScale = 0.01500001f;
+using kit::Fill;
+using kit::kPanel;
+using kit::kTextScale;
+using kit::Label;
+using kit::Panel;
+using kit::Rect;
+using kit::Shape;
 
 // UI palette.
 constexpr const char* kPanelHex = "2B2440";
@@ -39,49 +42,6 @@ constexpr const char* kGold = "FFC94A";
 constexpr const char* kGo = "6BD66B";
 constexpr const char* kDanger = "FF5A5A";
 constexpr const char* kInfo = "3FA7D6";
-
-Object* Panel(World& w, Object* canvas, const char* name) {
-  Object* o = w.create(name, canvas);
-  o->setLocalScale(kPanel);
-  return o;
-}
-
-Object* Rect(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size) {
-  Object* o = w.create(name, parent);
-  o->add<eng::UiRect>()->sizeDelta = size;
-  o->setLocalPosition(vec3(pos, 0));
-  return o;
-}
-
-eng::Image* Fill(Object* o, const char* hex, float alpha = 1, float corner = 0, const char* sprite = "") {
-  auto* img = o->add<eng::Image>();
-  img->color = Util::GetColor(hex, alpha);
-  img->cornerRadius = corner;
-  img->sprite = sprite;
-  return img;
-}
-eng::Image* Shape(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size, const char* hex,
-                  float alpha = 1, float corner = 0, const char* sprite = "") {
-  eng::Image* img = Fill(Rect(w, name, parent, pos, size), hex, alpha, corner, sprite);
-  img->raycastTarget = false;
-  return img;
-}
-
-// A label at the usual text scale; size and font in panel units.
-eng::Text* Label(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size, float font,
-                 const std::string& text, const char* hex = "FFFFFF", float scale = kTextScale) {
-  Object* o = w.create(name, parent);
-  o->setLocalPosition(vec3(pos, 0));
-  o->setLocalScale(scale);
-  o->add<eng::UiRect>()->sizeDelta = size / scale;
-  auto* t = o->add<eng::Text>();
-  t->text = text;
-  t->fontSize = font / scale;
-  t->color = Util::GetColor(hex);
-  t->outline = true;
-  t->shadow = font > 0.04f;
-  return t;
-}
 
 Object* Button(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size, const char* command,
                const std::string& label, const char* hex) {

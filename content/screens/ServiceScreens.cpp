@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/common/ScreenKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/ButtonCore.h"
@@ -30,9 +31,13 @@ using eng::World;
 
 namespace {
 
-// Panel units: 1 is the screen's height, the origin its centre (as the other screens).
-constexpr float kPanel = 1280.0f * 2340.0f / 1080.0f;
-constexpr float kTextScale = 0.01500001f;
+using kit::Fill;
+using kit::kPanel;
+using kit::kTextScale;
+using kit::Label;
+using kit::Panel;
+using kit::Rect;
+using kit::Shape;
 
 constexpr const char* kPanelHex = "2B2440";
 constexpr const char* kInkHex = "1E1A2E";
@@ -41,49 +46,6 @@ constexpr const char* kGo = "6BD66B";
 constexpr const char* kKind = "00ACFF";
 constexpr const char* kHarsh = "FF0017";
 constexpr const char* kMuted = "5A6675";
-
-Object* Panel(World& w, Object* canvas, const char* name) {
-  Object* o = w.create(name, canvas);
-  o->setLocalScale(kPanel);
-  return o;
-}
-
-Object* Rect(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size) {
-  Object* o = w.create(name, parent);
-  o->add<eng::UiRect>()->sizeDelta = size;
-  o->setLocalPosition(vec3(pos, 0));
-  return o;
-}
-
-eng::Image* Fill(Object* o, const char* hex, float alpha = 1, float corner = 0, const char* sprite = "") {
-  auto* img = o->add<eng::Image>();
-  img->color = Util::GetColor(hex, alpha);
-  img->cornerRadius = corner;
-  img->sprite = sprite;
-  return img;
-}
-
-eng::Image* Shape(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size, const char* hex,
-                  float alpha = 1, float corner = 0, const char* sprite = "") {
-  eng::Image* img = Fill(Rect(w, name, parent, pos, size), hex, alpha, corner, sprite);
-  img->raycastTarget = false;
-  return img;
-}
-
-eng::Text* Label(World& w, const std::string& name, Object* parent, vec2 pos, vec2 size, float font,
-                 const std::string& text, const char* hex = "FFFFFF") {
-  Object* o = w.create(name, parent);
-  o->setLocalPosition(vec3(pos, 0));
-  o->setLocalScale(kTextScale);
-  o->add<eng::UiRect>()->sizeDelta = size / kTextScale;
-  auto* t = o->add<eng::Text>();
-  t->text = text;
-  t->fontSize = font / kTextScale;
-  t->color = Util::GetColor(hex);
-  t->outline = true;
-  t->shadow = font > 0.04f;
-  return t;
-}
 
 // An answer: an icon at the left end and the text beside it.
 Object* Answer(World& w, const std::string& name, Object* parent, float y, const char* command, const char* hex,
